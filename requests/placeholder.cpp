@@ -1,0 +1,2 @@
+// Request handling modules are added beside this file.
+namespace vandrel {}

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+// The request-handling suites are added beside this file.
+TEST(RequestsLayer, Builds) { SUCCEED(); }
