@@ -132,11 +132,7 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
 
   // Keep the transitions that lead to some word, with their weights.
   rowStart_.assign(n + 1, 0);
-  if (exact_) {
-    words_ = std::move(exactWords);
-  } else {
-    stopChance_.assign(n, 0);
-  }
+  if (!exact_) stopChance_.assign(n, 0);
   for (std::size_t s = 0; s < n; ++s) {
     if (s % kCheckEvery == 0) checkInterrupt();
     rowStart_[s] = edges_.size();
@@ -146,7 +142,7 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
       if (!final_[t] && noWordsFrom(t)) continue;
       edges_.push_back(all[e]);
       if (exact_) {
-        edgeWeights_.push_back(words_[t] + (final_[t] ? 1 : 0));
+        edgeWeights_.push_back(exactWords[t] + (final_[t] ? 1 : 0));
       } else {
         share += ratio(scaledWords[t] + ScaledCount::of(final_[t] ? 1 : 0), scaledWords[s]);
         cumulative_.push_back(share);
@@ -158,6 +154,7 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
     }
   }
   rowStart_[n] = edges_.size();
+  if (exact_) words_ = std::move(exactWords);
 }
 
 std::size_t RndWGen::pickExact(std::size_t state, std::mt19937_64& engine) const {

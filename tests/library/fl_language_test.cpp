@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 #include <typeinfo>
 
 #include "common/errors.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
 #include "fl/fl.h"
+#include "fl/fl_builder.h"
 #include "library/oracle/language_oracle.h"
 
 namespace orvex {
@@ -196,6 +199,113 @@ TEST(FLTrie, RandomLanguagesMatchTheirWords) {
     const auto member = [&](const std::string& w) { return language.contains(w.empty() ? Epsilon : w); };
     EXPECT_TRUE(languageIs(*language.trieFA(), lettersOf("abc"), 6, member));
     EXPECT_TRUE(languageIs(*language.toNFA(), lettersOf("abc"), 6, member));
+  }
+}
+
+// ----------------------------------------------------- minimal acyclic DFA
+
+// The number of distinct non-empty residuals u^-1 L over the prefixes u of
+// the words: the size of the minimal trim automaton (Myhill-Nerode).
+std::size_t residualCount(const FL& language) {
+  std::map<std::vector<std::string>, std::set<std::vector<std::string>>> residuals;  // prefix -> residual
+  for (const Word& word : language) {
+    for (std::size_t cut = 0; cut <= word.size(); ++cut) {
+      std::vector<std::string> prefix(word.data.begin(), word.data.begin() + static_cast<std::ptrdiff_t>(cut));
+      residuals[prefix].insert(std::vector<std::string>(word.data.begin() + static_cast<std::ptrdiff_t>(cut), word.data.end()));
+    }
+  }
+  std::set<std::set<std::vector<std::string>>> distinct;
+  for (const auto& [prefix, residual] : residuals) distinct.insert(residual);
+  return distinct.size();
+}
+
+TEST(FLMADFA, ShapesOfSmallLanguages) {
+  const std::shared_ptr<ADFA> two = FL({"0", "1"}, SymbolSet{"0", "1"}).MADFA();
+  ASSERT_EQ(two->size(), 2u);
+  EXPECT_EQ(two->States(), (std::vector<StateName>{"0", "1"}));
+  EXPECT_EQ(two->Initial, std::optional<std::size_t>(0));
+  EXPECT_EQ(two->Final, (IndexSet{1}));
+  EXPECT_EQ(two->Delta(0, "0"), std::optional<std::size_t>(1));
+  EXPECT_EQ(two->Delta(0, "1"), std::optional<std::size_t>(1));
+  EXPECT_TRUE(two->Minimal);
+  EXPECT_FALSE(two->Dead.has_value());
+
+  // Every word of length 2: three states in a line.
+  const std::shared_ptr<ADFA> square = FL({"00", "01", "10", "11"}).MADFA();
+  ASSERT_EQ(square->size(), 3u);
+  EXPECT_EQ(square->States(), (std::vector<StateName>{"0", "1", "2"}));
+  EXPECT_EQ(square->Final, (IndexSet{2}));
+  for (const std::string symbol : {"0", "1"}) {
+    EXPECT_EQ(square->Delta(0, symbol), std::optional<std::size_t>(1));
+    EXPECT_EQ(square->Delta(1, symbol), std::optional<std::size_t>(2));
+    EXPECT_EQ(square->Delta(2, symbol), std::nullopt);
+  }
+}
+
+TEST(FLMADFA, OnlyTheEmptyWordAndNoWordAtAll) {
+  const std::shared_ptr<ADFA> single = FL({"@epsilon"}, SymbolSet{"a"}).MADFA();
+  ASSERT_EQ(single->size(), 1u);
+  EXPECT_EQ(single->Final, (IndexSet{0}));
+  EXPECT_EQ(single->Initial, std::optional<std::size_t>(0));
+  EXPECT_EQ(single->Sigma, (SymbolSet{"a"}));
+  EXPECT_TRUE(single->Minimal);
+  try {
+    (void)FL({}, SymbolSet{"a"}).MADFA();
+    FAIL() << "expected OrvexGeneralError";
+  } catch (const OrvexGeneralError& e) {
+    EXPECT_STREQ(e.what(), "Orvex: Something unexpected in _last_child(0)");
+  }
+}
+
+TEST(FLMADFA, EmptyWordWithOthersAndSharedSuffixes) {
+  const FL language({"@epsilon", "ab", "cb", "b", "abab"});
+  const std::shared_ptr<ADFA> madfa = language.MADFA();
+  EXPECT_TRUE(languageIs(*madfa, {"a", "b", "c"}, 5, oneOf({"", "ab", "cb", "b", "abab"})));
+  EXPECT_EQ(madfa->size(), residualCount(language));
+  EXPECT_TRUE(madfa->finalP(0));
+}
+
+TEST(FLMADFA, RandomLanguagesAreMinimalAndExact) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 60; ++round) {
+    const std::string letters = round % 2 ? "ab" : "abc";
+    const FL language = randomLanguage(random, 1 + random() % 20, 6, letters);
+    const std::shared_ptr<ADFA> madfa = language.MADFA();
+    const auto member = [&](const std::string& w) { return language.contains(w.empty() ? Epsilon : w); };
+    ASSERT_TRUE(languageIs(*madfa, lettersOf(letters), 7, member));
+    EXPECT_EQ(madfa->size(), residualCount(language));
+    // The states are numbered with the default names of their creation.
+    for (std::size_t i = 0; i < madfa->size(); ++i) EXPECT_EQ(madfa->stateName(i).kind(), StateName::Kind::Text);
+  }
+}
+
+TEST(FLMADFA, DefaultNamesFollowTheNamingRule) {
+  // The store hands out the name a fresh automaton would give after the same
+  // additions and deletions: the smallest free number at or above the count.
+  // A long run of additions first fills whole blocks of names, so the later
+  // searches have to skip them.
+  std::mt19937 random(3);
+  detail::DefaultNames names;
+  std::set<std::uint64_t> held;
+  std::vector<std::uint64_t> order;
+  const auto expectedName = [&] {
+    std::uint64_t k = held.size();
+    for (auto at = held.lower_bound(k); at != held.end() && *at == k; ++at) ++k;
+    return k;
+  };
+  for (int step = 0; step < 16000; ++step) {
+    if (step > 9000 && !order.empty() && random() % 3 == 0) {
+      const std::size_t pick = random() % order.size();
+      names.release(order[pick]);
+      held.erase(order[pick]);
+      order[pick] = order.back();
+      order.pop_back();
+      continue;
+    }
+    const std::uint64_t expected = expectedName();
+    ASSERT_EQ(names.take(held.size()), expected) << "at step " << step;
+    held.insert(expected);
+    order.push_back(expected);
   }
 }
 
