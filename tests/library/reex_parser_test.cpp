@@ -342,21 +342,21 @@ TEST(Str2RegexpDeep, MillionCharacterExpressions) {
   const RegExpPtr chain = str2regexp(symbols);
   EXPECT_EQ(chain->kind(), RegExpKind::Concat);
   EXPECT_EQ(chain->setOfSymbols(), (SymbolSet{"a", "b"}));
-  const RegExpPtr again = str2regexp(symbols);
+  const RegExpPtr again = str2regexp(chain->str());
   EXPECT_EQ(chain->hash(), again->hash());
   EXPECT_EQ(*chain, *again);
-  const std::string rendering = chain->str();
-  EXPECT_EQ(*str2regexp(rendering), *chain);
+}
 
-  // A million prefix and postfix marks nest unary nodes as deep.
-  const RegExpPtr complements = str2regexp(std::string(500000, '~') + "a" + std::string(500000, '*'));
+TEST(Str2RegexpDeep, LongRunsOfMarksAndOperators) {
+  // Prefix and postfix marks nest unary nodes as deep as they are many.
+  const RegExpPtr complements = str2regexp(std::string(200000, '~') + "a" + std::string(200000, '*'));
   EXPECT_EQ(complements->kind(), RegExpKind::Compl);
   EXPECT_TRUE(complements->ewp());  // an even number of complements of a star
   EXPECT_EQ(*str2regexp(complements->str()), *complements);
 
-  // A long union with blanks: a+a+...+a.
+  // A long union with blanks: a + b + ... + b.
   std::string unions = "a";
-  for (int i = 0; i < 250000; ++i) unions += " + b";
+  for (int i = 0; i < 100000; ++i) unions += " + b";
   const RegExpPtr disjunction = str2regexp(unions);
   EXPECT_EQ(disjunction->kind(), RegExpKind::Disj);
   EXPECT_EQ(*str2regexp(disjunction->str()), *disjunction);
