@@ -13,8 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <type_traits>
-#include <variant>
 
 #include "common/interrupt.h"
 #include "requests/handlers.h"
@@ -59,23 +57,6 @@ void runOnWorker(const std::shared_ptr<LimitedRun>& run) {
 // Waits longer than this (about 30 years) are waited out without bound, so the
 // deadline arithmetic cannot overflow.
 constexpr double kLongestTimedWait = 1e9;
-
-// Python-like "not chosen": missing, none, false, zero or empty text.
-bool unset(const Value* value) {
-  if (value == nullptr) return true;
-  return std::visit(
-      [](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::monostate>) {
-          return true;
-        } else if constexpr (std::is_same_v<T, std::string>) {
-          return v.empty();
-        } else {
-          return v == T{};
-        }
-      },
-      *value);
-}
 
 // The question as a whole number, when it is one (an integral real counts).
 std::optional<std::int64_t> questionNumber(const RequestRecord& data) {
@@ -138,8 +119,8 @@ ResultRecord get_response(const RequestRecord& data) {
 }
 
 ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers) {
-  if (unset(data.find(field::question))) return error("Please select a question.");
-  if (unset(data.find(field::property_type))) return error("Please select a property type.");
+  if (!filled(data.find(field::question))) return error("Please select a question.");
+  if (!filled(data.find(field::property_type))) return error("Please select a property type.");
   const Handler* handler = handlerFor(questionNumber(data), handlers);
   if (handler == nullptr) return ResultRecord{};
 

@@ -4,6 +4,7 @@
 #include "requests/records.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace vandrel {
 
@@ -51,6 +52,22 @@ std::optional<bool> Record::truth(std::string_view name) const {
   const Value* v = find(name);
   if (v == nullptr || !std::holds_alternative<bool>(*v)) return std::nullopt;
   return std::get<bool>(*v);
+}
+
+bool filled(const Value* value) {
+  if (value == nullptr) return false;
+  return std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return false;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return !v.empty();
+        } else {
+          return v != T{};
+        }
+      },
+      *value);
 }
 
 ResultRecord error(std::string err) {

@@ -85,6 +85,10 @@ inline constexpr std::string_view isSatisfied = "isSatisfied";
 inline const std::string PROPERTY_INCORRECT_FORMAT = "The property appears to be incorrectly formatted.";
 inline const std::string AUTOMATON_INCORRECT_FORMAT = "The automaton or regular expression appears to be invalid.";
 
+// Whether a field holds something: present and not none, false, zero or empty
+// text (the tests a dynamic reader would make of a missing or unset field).
+bool filled(const Value* value);
+
 // The error-shaped result record carrying one message.
 ResultRecord error(std::string err);
 
