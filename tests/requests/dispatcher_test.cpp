@@ -44,6 +44,13 @@ TEST(Record, TypedReadsTellMissingNoneAndOtherKindsApart) {
   EXPECT_EQ(r.truth("n"), std::nullopt);
 }
 
+TEST(Record, FilledMeansPresentAndNotNoneFalseZeroOrEmpty) {
+  const Record r{{"none", std::monostate{}}, {"no", false}, {"zero", 0}, {"zeroReal", 0.0}, {"empty", ""},
+                 {"one", 1}, {"half", 0.5}, {"yes", true}, {"text", "x"}};
+  for (const char* name : {"missing", "none", "no", "zero", "zeroReal", "empty"}) EXPECT_FALSE(filled(r.find(name))) << name;
+  for (const char* name : {"one", "half", "yes", "text"}) EXPECT_TRUE(filled(r.find(name))) << name;
+}
+
 TEST(Record, ErrorRecordHasTheMessageAlone) {
   const ResultRecord e = error(PROPERTY_INCORRECT_FORMAT);
   ASSERT_EQ(e.size(), 1u);
