@@ -228,6 +228,7 @@ TEST(GetResponse, ExpiredLimitAnswersTimedOutAndStopsTheComputation) {
     EXPECT_LT(waited.count(), 60.0);
     EXPECT_TRUE(endless.stopsWithin(std::chrono::seconds(30)));
   }
+  EXPECT_TRUE(wait_for_abandoned_computations(30));
 }
 
 TEST(GetResponse, AbandonedComputationOwnsItsRequestAndIsDiscarded) {
@@ -249,6 +250,7 @@ TEST(GetResponse, AbandonedComputationOwnsItsRequestAndIsDiscarded) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!readBack->load() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(readBack->load());
+  EXPECT_TRUE(wait_for_abandoned_computations(30));
 
   // A later request is answered afresh.
   Recorder rec;
@@ -262,6 +264,18 @@ TEST(RunWithTimeLimit, HugeOrInfiniteLimitWaitsForTheAnswer) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->text("result"), "quick");
   }
+}
+
+TEST(RunWithTimeLimit, WaitingForAbandonedComputationsTellsWhenOneIsStillRunning) {
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  const Handler stubborn = [release](const RequestRecord&) {
+    while (!release->load()) std::this_thread::sleep_for(1ms);  // never checks for interruption
+    return ResultRecord{};
+  };
+  EXPECT_FALSE(run_with_time_limit(0.01, stubborn, RequestRecord{}).has_value());
+  EXPECT_FALSE(wait_for_abandoned_computations(0.05));
+  release->store(true);
+  EXPECT_TRUE(wait_for_abandoned_computations(30));
 }
 
 TEST(StandardHandlers, BothQuestionsHaveAHandler) {
