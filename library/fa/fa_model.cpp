@@ -1,0 +1,370 @@
+// State and name handling shared by every automaton, and the graph searches of
+// one-way automata (reachability, useful states, emptiness, trimming).
+//
+// Names are kept unique through a hash index from name to position that every
+// rename, reorder and deletion updates. The searches only ask a subclass for a
+// state's successors, so they serve NFA, DFA and transducers alike; they use
+// explicit work lists whose size is bounded by the number of states.
+// Tested by tests/library/fa_model_test.cpp.
+#include <algorithm>
+#include <sstream>
+
+#include "common/errors.h"
+#include "common/interrupt.h"
+#include "common/symbols.h"
+#include "fa/fa_base.h"
+
+namespace orvex {
+
+namespace {
+// How many loop steps pass between two interruption checks.
+constexpr std::size_t kCheckEvery = 4096;
+}  // namespace
+
+// ------------------------------------------------------------------ names
+
+void FA::appendName(const StateName& name) {
+  nameIndex_.emplace(name, states_.size());
+  states_.push_back(name);
+  _stateAppended();
+}
+
+void FA::rebuildNameIndex() {
+  nameIndex_.clear();
+  nameIndex_.reserve(states_.size());
+  for (std::size_t i = 0; i < states_.size(); ++i) nameIndex_.emplace(states_[i], i);
+}
+
+void FA::_setStates(std::vector<StateName> names) {
+  std::unordered_map<StateName, std::size_t> index;
+  index.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto [holder, added] = index.emplace(names[i], i);
+    if (!added) throw DuplicateName(holder->second);
+  }
+  states_ = std::move(names);
+  nameIndex_ = std::move(index);
+}
+
+std::size_t FA::addState() {
+  std::int64_t k = static_cast<std::int64_t>(size());
+  while (nameIndex_.count(StateName(k)) != 0 || nameIndex_.count(StateName(std::to_string(k))) != 0) ++k;
+  appendName(StateName(std::to_string(k)));
+  return size() - 1;
+}
+
+std::size_t FA::addState(const StateName& name) {
+  const auto found = nameIndex_.find(name);
+  if (found != nameIndex_.end()) throw DuplicateName(found->second);
+  appendName(name);
+  return size() - 1;
+}
+
+std::size_t FA::stateIndex(const StateName& name, bool auto_create) {
+  const auto found = nameIndex_.find(name);
+  if (found != nameIndex_.end()) return found->second;
+  if (!auto_create) throw DFAstateUnknown(name);
+  return addState(name);
+}
+
+std::optional<std::size_t> FA::findState(const StateName& name) const {
+  const auto found = nameIndex_.find(name);
+  if (found == nameIndex_.end()) return std::nullopt;
+  return found->second;
+}
+
+IndexSet FA::indexList(const std::vector<StateName>& names) const {
+  IndexSet out;
+  for (const StateName& name : names) {
+    const auto found = findState(name);
+    if (!found) throw DFAstateUnknown(name);
+    out.insert(*found);
+  }
+  return out;
+}
+
+std::vector<std::size_t> FA::stateIndexes() const {
+  std::vector<std::size_t> out(size());
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
+  return out;
+}
+
+void FA::renameState(std::size_t index, const StateName& name) {
+  _checkIndex(index);
+  if (states_[index] == name) return;
+  StateName free = name;
+  while (true) {
+    const auto holder = nameIndex_.find(free);
+    if (holder == nameIndex_.end()) break;
+    // Collisions are resolved the historical way: 2n+1 for integers (not n+1),
+    // a "+" suffix for texts; other kinds of names cannot be altered.
+    if (free.kind() == StateName::Kind::Integer) {
+      free = StateName(free.asInteger() * 2 + 1);
+    } else if (free.kind() == StateName::Kind::Text) {
+      free = StateName(free.asText() + "+");
+    } else {
+      throw DuplicateName(holder->second);
+    }
+  }
+  nameIndex_.erase(states_[index]);
+  states_[index] = free;
+  nameIndex_.emplace(free, index);
+}
+
+void FA::renameStates() {
+  // Straight renaming would collide (state 0 named 1, state 1 named 0), so
+  // drop the index first and rebuild it once: integer names 0..n-1 are unique.
+  for (std::size_t i = 0; i < states_.size(); ++i) states_[i] = StateName(i);
+  rebuildNameIndex();
+}
+
+void FA::renameStates(const std::vector<StateName>& names) {
+  if (names.size() < size()) throw DFAerror();
+  for (std::size_t i = 0; i < size(); ++i) renameState(i, names[i]);
+}
+
+void FA::eliminateDeadName() {
+  const auto dead = findState(StateName(DeadName));
+  if (dead) renameState(*dead, StateName(std::to_string(size())));
+}
+
+void FA::reorder(std::map<std::size_t, std::size_t>& order) {
+  const std::size_t n = size();
+  for (std::size_t i = 0; i < n; ++i) order.emplace(i, i);
+  // A map that is not a permutation would put two states on one position and
+  // lose the other's data; refuse it before touching anything.
+  std::vector<std::size_t> newIndexOf(n, NoIndex);
+  std::vector<char> taken(n, 0);
+  bool permutation = order.size() == n;
+  for (const auto& [from, to] : order) {
+    if (!permutation) break;
+    if (from >= n || to >= n || taken[to]) {
+      permutation = false;
+      break;
+    }
+    taken[to] = 1;
+    newIndexOf[from] = to;
+  }
+  if (!permutation) throw OrvexGeneralError("reorder needs a permutation of the state indices");
+
+  std::vector<StateName> names(n);
+  for (std::size_t i = 0; i < n; ++i) names[newIndexOf[i]] = states_[i];
+  IndexSet finals;
+  for (std::size_t f : Final) finals.insert(newIndexOf[f]);
+  Final = std::move(finals);
+  _setStates(std::move(names));
+  _permuteStates(newIndexOf);
+}
+
+void FA::_checkIndex(std::size_t index) const {
+  if (index >= size()) throw DFAstateUnknown(StateName(index));
+}
+
+std::vector<std::size_t> FA::_removeStatesFromBase(const std::vector<char>& doomed) {
+  std::vector<std::size_t> newIndexOf(size(), NoIndex);
+  std::vector<StateName> names;
+  names.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    if (doomed[i]) continue;
+    newIndexOf[i] = names.size();
+    names.push_back(states_[i]);
+  }
+  IndexSet finals;
+  for (std::size_t f : Final) {
+    if (newIndexOf[f] != NoIndex) finals.insert(finals.end(), newIndexOf[f]);
+  }
+  Final = std::move(finals);
+  _setStates(std::move(names));
+  return newIndexOf;
+}
+
+void FA::_removeStateFromBase(std::size_t index) {
+  IndexSet finals;
+  for (std::size_t f : Final) {
+    if (f != index) finals.insert(finals.end(), f > index ? f - 1 : f);
+  }
+  Final = std::move(finals);
+  nameIndex_.erase(states_[index]);
+  states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(index));
+  for (std::size_t i = index; i < states_.size(); ++i) nameIndex_[states_[i]] = i;
+}
+
+// ------------------------------------------------------ finals, alphabet
+
+bool FA::finalsP(const IndexSet& indices) const {
+  return std::all_of(indices.begin(), indices.end(), [this](std::size_t i) { return finalP(i); });
+}
+
+void FA::addSigma(const std::string& symbol) {
+  if (symbol == Epsilon) throw DFAepsilonRedefinition();
+  Sigma.insert(symbol);
+}
+
+std::vector<char> FA::_finalMarks() const {
+  std::vector<char> marks(size(), 0);
+  for (std::size_t f : Final) {
+    if (f < marks.size()) marks[f] = 1;
+  }
+  return marks;
+}
+
+std::string FA::str() const {
+  std::ostringstream out;
+  out << "States: [";
+  for (std::size_t i = 0; i < size(); ++i) out << (i ? ", " : "") << states_[i].str();
+  out << "]\nSigma: {";
+  bool first = true;
+  for (const std::string& symbol : Sigma) {
+    out << (first ? "" : ", ") << symbol;
+    first = false;
+  }
+  out << "}\nInitial: {";
+  first = true;
+  for (std::size_t i : initialSet()) {
+    out << (first ? "" : ", ") << states_[i].str();
+    first = false;
+  }
+  out << "}\nFinal: {";
+  first = true;
+  for (std::size_t f : Final) {
+    out << (first ? "" : ", ") << states_[f].str();
+    first = false;
+  }
+  out << "}\n";
+  return out.str();
+}
+
+// ------------------------------------------------------- graph searches
+
+std::vector<std::size_t> OFA::initialComp() const {
+  std::vector<char> listed(size(), 0);
+  std::vector<std::size_t> order;
+  for (std::size_t i : initialSet()) {
+    if (!listed[i]) {
+      listed[i] = 1;
+      order.push_back(i);
+    }
+  }
+  // The list only grows by unlisted states, so the scan ends after size() steps.
+  std::vector<std::size_t> successors;
+  for (std::size_t pos = 0; pos < order.size(); ++pos) {
+    if (pos % kCheckEvery == 0) checkInterrupt();
+    successors.clear();
+    appendSuccessors(order[pos], successors);
+    for (std::size_t t : successors) {
+      if (!listed[t]) {
+        listed[t] = 1;
+        order.push_back(t);
+      }
+    }
+  }
+  return order;
+}
+
+bool OFA::emptyP() const {
+  const std::vector<char> final = _finalMarks();
+  std::vector<char> seen(size(), 0);
+  std::vector<std::size_t> stack;
+  for (std::size_t i : initialSet()) {
+    if (final[i]) return false;
+    if (!seen[i]) {
+      seen[i] = 1;
+      stack.push_back(i);
+    }
+  }
+  std::vector<std::size_t> successors;
+  std::size_t steps = 0;
+  while (!stack.empty()) {
+    if (++steps % kCheckEvery == 0) checkInterrupt();
+    const std::size_t s = stack.back();
+    stack.pop_back();
+    successors.clear();
+    appendSuccessors(s, successors);
+    for (std::size_t t : successors) {
+      if (seen[t]) continue;
+      if (final[t]) return false;
+      seen[t] = 1;
+      stack.push_back(t);
+    }
+  }
+  return true;
+}
+
+IndexSet OFA::_usefulFrom(const std::vector<std::size_t>& starts, const std::vector<char>& goal) const {
+  const std::size_t n = size();
+  // Forward pass: reachable states, recording the edges among them in
+  // reverse (compressed rows) for the backward pass.
+  std::vector<char> reached(n, 0);
+  std::vector<std::size_t> stack;
+  std::vector<std::pair<std::size_t, std::size_t>> edges;  // (target, source)
+  for (std::size_t s : starts) {
+    if (!reached[s]) {
+      reached[s] = 1;
+      stack.push_back(s);
+    }
+  }
+  std::vector<std::size_t> successors;
+  std::size_t steps = 0;
+  while (!stack.empty()) {
+    if (++steps % kCheckEvery == 0) checkInterrupt();
+    const std::size_t s = stack.back();
+    stack.pop_back();
+    successors.clear();
+    appendSuccessors(s, successors);
+    for (std::size_t t : successors) {
+      if (t != s) edges.emplace_back(t, s);
+      if (!reached[t]) {
+        reached[t] = 1;
+        stack.push_back(t);
+      }
+    }
+  }
+  std::vector<std::size_t> rowStart(n + 1, 0);
+  for (const auto& edge : edges) ++rowStart[edge.first + 1];
+  for (std::size_t i = 0; i < n; ++i) rowStart[i + 1] += rowStart[i];
+  std::vector<std::size_t> sources(edges.size());
+  {
+    std::vector<std::size_t> fill(rowStart.begin(), rowStart.end() - 1);
+    for (const auto& edge : edges) sources[fill[edge.first]++] = edge.second;
+  }
+  edges.clear();
+  edges.shrink_to_fit();
+
+  // Backward pass from the reachable goals: a predecessor of a useful state
+  // is useful.
+  std::vector<char> useful(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (reached[i] && goal[i]) {
+      useful[i] = 1;
+      stack.push_back(i);
+    }
+  }
+  while (!stack.empty()) {
+    if (++steps % kCheckEvery == 0) checkInterrupt();
+    const std::size_t t = stack.back();
+    stack.pop_back();
+    for (std::size_t k = rowStart[t]; k < rowStart[t + 1]; ++k) {
+      const std::size_t s = sources[k];
+      if (!useful[s]) {
+        useful[s] = 1;
+        stack.push_back(s);
+      }
+    }
+  }
+  IndexSet out;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (useful[i]) out.insert(out.end(), i);
+  }
+  return out;
+}
+
+void OFA::trim() {
+  const IndexSet useful = usefulStates();
+  std::vector<std::size_t> doomed;
+  for (std::size_t i = 0; i < size(); ++i) {
+    if (useful.count(i) == 0) doomed.push_back(i);
+  }
+  if (!doomed.empty()) deleteStates(doomed);
+}
+
+}  // namespace orvex
