@@ -344,8 +344,9 @@ std::shared_ptr<DFA> DFA::product(const DFA& other) const {
 }
 
 std::shared_ptr<DFA> DFA::disj(const std::shared_ptr<FA>& other, bool complete, bool trim) const {
-  if (!other || typeid(*other) != typeid(*this)) throw OrvexGeneralError("Incompatible objects");
-  const DFA& right = static_cast<const DFA&>(*other);
+  const FA* operand = other.get();
+  if (operand == nullptr || typeid(*operand) != typeid(*this)) throw OrvexGeneralError("Incompatible objects");
+  const DFA& right = static_cast<const DFA&>(*operand);
   auto result = product(right);
   const std::size_t m = size();
   const std::size_t width = right.size() + 1;
