@@ -212,6 +212,10 @@ TEST(ADFAMinimal, RandomAutomataReachTheMinimalSize) {
     // The minimal trim automaton plus the dead state.
     EXPECT_EQ(minimal->size(), residualCount(*adfa, states) + 1) << adfa->str();
     EXPECT_EQ(minimal->minimal()->size(), minimal->size());
+    // The general minimal complete DFA has the same size and language.
+    const std::shared_ptr<DFA> general = adfa->forceToDFA()->minimal();
+    EXPECT_EQ(general->size(), minimal->size());
+    EXPECT_TRUE(sameLanguage(*general, *minimal, {"a", "b"}, states));
     // The minimal acyclic automaton of the same language agrees.
     FL language;
     for (const std::string& word : oracle::acceptedWords(*adfa, {"a", "b"}, states)) language.addWord(word);
