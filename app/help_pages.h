@@ -1,0 +1,61 @@
+// The help pages 2 to 7 of the window: the automaton, transducer, trajectory
+// and antimorphism formats, the technical notes and the credits. Each page is
+// a main text over example labels on a grid.
+// Tested by tests/app/window_test.cpp.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+namespace vandrel::gui {
+
+// Where the full description of the Orvex text format lives.
+inline const QString ORVEX_FORMAT_DOCUMENT = QStringLiteral("docs/orvex-format.md");
+
+class InstructionFrame : public QFrame {
+ public:
+  QLabel* mainText() const { return mainText_; }
+
+ protected:
+  InstructionFrame(const QString& text, QWidget* parent);
+  // Plain text that wraps at 777 pixels, across both columns.
+  QLabel* addWrappedRow(int row, const QString& text);
+  // Lines kept as they are (an example), in one column.
+  QLabel* addExample(int row, int column, const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
+
+ private:
+  QLabel* mainText_;  // row 0, across two columns
+};
+
+class AutomataFormatFrame : public InstructionFrame {
+ public:
+  explicit AutomataFormatFrame(QWidget* parent = nullptr);
+};
+
+class TransducerFormatFrame : public InstructionFrame {
+ public:
+  explicit TransducerFormatFrame(QWidget* parent = nullptr);
+};
+
+class TrajectoryFormatFrame : public InstructionFrame {
+ public:
+  explicit TrajectoryFormatFrame(QWidget* parent = nullptr);
+};
+
+class AntimorphismFormatFrame : public InstructionFrame {
+ public:
+  explicit AntimorphismFormatFrame(QWidget* parent = nullptr);
+};
+
+class TechNoteFrame : public InstructionFrame {
+ public:
+  explicit TechNoteFrame(QWidget* parent = nullptr);
+};
+
+class CreditsFrame : public InstructionFrame {
+ public:
+  explicit CreditsFrame(QWidget* parent = nullptr);
+};
+
+}  // namespace vandrel::gui

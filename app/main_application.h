@@ -1,0 +1,87 @@
+// The window: a bar of seven page buttons over the Home page (question,
+// input panels, submission bar and result) or one of six help pages. It shows
+// and hides panels as the question and property change, builds the request
+// record, asks for the answer and shows it, or writes a long construction
+// answer to a file.
+// Tested by tests/app/window_test.cpp.
+#pragma once
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "app/help_pages.h"
+#include "app/large_entry_frame.h"
+#include "app/number_frames.h"
+#include "app/result_frame.h"
+#include "app/selector_frames.h"
+#include "app/submission_frame.h"
+#include "requests/records.h"
+
+namespace vandrel::gui {
+
+class MainApplication : public QWidget {
+ public:
+  // Answers a request: get_response, or a test's stand-in.
+  using Responder = std::function<ResultRecord(const RequestRecord&)>;
+  // Asks for a folder; an empty path means the user cancelled.
+  using FolderChooser = std::function<QString(QWidget* parent, const QString& title)>;
+
+  explicit MainApplication(Responder respond = defaultResponder(), QWidget* parent = nullptr);
+
+  static Responder defaultResponder();
+  void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+
+  // Switches to page 1 (Home) to 7.
+  void frame_show(int page);
+  // "Submit Request": build the record, ask, show or write the answer.
+  void collect_data();
+  // "Clear Data": empties the three text areas.
+  void clear_data();
+  // The record of the panels' current values, hidden panels included.
+  RequestRecord buildRequest() const;
+  // Writes a long answer to a file in a folder the user picks.
+  void writeResultToFile(const QString& text);
+
+  QPushButton* pageButton(int page) const { return pageButtons_.at(std::size_t(page - 1)); }
+  InstructionFrame* helpPage(int page) const { return helpPages_.at(std::size_t(page - 2)); }
+  ResultFrame* resultFrame() const { return result_; }
+  QuestionFrame* questionFrame() const { return question_; }
+  AutomatonFrame* automatonFrame() const { return automaton_; }
+  ConstructionFrame* constructionFrame() const { return construction_; }
+  ApproximationFrame* approximationFrame() const { return approximation_; }
+  PropertySelectorFrame* propertySelectorFrame() const { return property_; }
+  FixedTypeSelectorFrame* fixedTypeSelectorFrame() const { return fixedType_; }
+  TransducerFrame* transducerFrame() const { return transducer_; }
+  ThetaFrame* thetaFrame() const { return theta_; }
+  SubmissionFrame* submissionFrame() const { return submission_; }
+
+ private:
+  void reactToQuestionChange();
+  void reactToPropChange();
+  // Takes the height the visible panels need; the user cannot resize.
+  void fitToPanels();
+  void showAnswer(int question, const ResultRecord& answer);
+
+  Responder respond_;            // asks for the answer of a request
+  FolderChooser chooseFolder_;   // the folder dialog, or a test's stand-in
+  bool built_ = false;           // reactions ignore notifications before this
+  QGridLayout* grid_ = nullptr;  // one panel per row in one stretching column
+
+  std::array<QPushButton*, 7> pageButtons_{};        // "Home" to "Credits"
+  std::array<InstructionFrame*, 6> helpPages_{};     // pages 2 to 7, all in grid row 1
+  ResultFrame* result_ = nullptr;                    // row 1 on the Home page
+  QuestionFrame* question_ = nullptr;                // row 2
+  AutomatonFrame* automaton_ = nullptr;              // row 3
+  ConstructionFrame* construction_ = nullptr;        // row 4
+  ApproximationFrame* approximation_ = nullptr;      // row 5
+  PropertySelectorFrame* property_ = nullptr;        // row 6
+  FixedTypeSelectorFrame* fixedType_ = nullptr;      // row 7
+  TransducerFrame* transducer_ = nullptr;            // row 8
+  ThetaFrame* theta_ = nullptr;                      // row 9
+  SubmissionFrame* submission_ = nullptr;            // row 10
+};
+
+}  // namespace vandrel::gui

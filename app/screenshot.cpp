@@ -1,0 +1,52 @@
+// Screenshots of the window through Qt itself (QWidget::grab), so no screen
+// capture tool is needed: the window is shown, its events are processed until
+// it is laid out and painted, and the picture is saved.
+// Covered by scripts/screenshots.sh.
+#include "app/screenshot.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "app/main_application.h"
+
+namespace vandrel::gui {
+
+namespace {
+
+void settle() {
+  for (int pass = 0; pass < 5; ++pass) QApplication::processEvents();
+}
+
+// A satisfaction question on the automaton of the Automata Format page.
+void submitSampleRequest(MainApplication& window) {
+  window.questionFrame()->list()->setCurrentIndex(1);
+  window.automatonFrame()->setText(QStringLiteral("@NFA 2 * 1\n1 a 2\n2 b 2"));
+  window.propertySelectorFrame()->setProperty(1);
+  window.collect_data();
+}
+
+}  // namespace
+
+std::optional<GrabRequest> grabRequestFrom(const QStringList& arguments) {
+  const qsizetype at = arguments.indexOf(QStringLiteral("--grab"));
+  if (at < 0 || at + 2 >= arguments.size()) return std::nullopt;
+  return GrabRequest{arguments.at(at + 1), arguments.at(at + 2)};
+}
+
+bool grabWindow(MainApplication& window, const GrabRequest& request) {
+  window.show();
+  settle();
+  if (request.page == QStringLiteral("home")) {
+    window.frame_show(1);
+    submitSampleRequest(window);
+  } else {
+    bool ok = false;
+    const int page = request.page.toInt(&ok);
+    if (!ok || page < 1 || page > 7) return false;
+    window.frame_show(page);
+  }
+  settle();
+  return window.grab().save(request.file, "PNG");
+}
+
+}  // namespace vandrel::gui

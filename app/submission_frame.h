@@ -1,0 +1,29 @@
+// The submission bar: "Submit Request", "Clear Data" and the time limit.
+// Tested by tests/app/window_test.cpp and tests/app/panels_test.cpp.
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
+
+#include "app/looks.h"
+
+namespace vandrel::gui {
+
+class SubmissionFrame : public PanelFrame {
+ public:
+  explicit SubmissionFrame(QWidget* parent = nullptr);
+
+  QPushButton* submitButton() const { return submit_; }
+  QPushButton* clearButton() const { return clear_; }
+  QLineEdit* timeLimitEntry() const { return timeLimit_; }
+  // Seconds when the entry reads as a real greater than 0; otherwise no limit.
+  std::optional<double> get_time_limit() const;
+
+ private:
+  QPushButton* submit_;    // runs the window's submission; the default button
+  QPushButton* clear_;     // empties the text areas
+  QLineEdit* timeLimit_;   // seconds, "60" at start
+};
+
+}  // namespace vandrel::gui

@@ -1,0 +1,54 @@
+// The request dispatcher and the question handlers it calls.
+//
+// get_response refuses a request without question or property, picks the
+// handler of the question and runs it on the calling thread, or, under a time
+// limit, on a worker thread armed for interruption while the caller waits at
+// most the limit. The handlers themselves live in the other handlers_* sources.
+// Tested by tests/requests/dispatcher_test.cpp.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "requests/records.h"
+
+namespace vandrel {
+
+// Questions 1 (Satisfaction), 2 (Maximality) and 4 (Approximate Maximality).
+ResultRecord handle_satisfaction_maximality(const RequestRecord& data);
+// Question 3 (Construction).
+ResultRecord handle_construction(const RequestRecord& data);
+
+using Handler = std::function<ResultRecord(const RequestRecord&)>;
+
+// The handlers get_response dispatches to; tests pass their own.
+struct HandlerTable {
+  Handler satisfaction_maximality;  // questions 1, 2 and 4
+  Handler construction;             // question 3
+};
+
+// The two handlers above.
+HandlerTable standard_handlers();
+
+// Answers one request with the standard handlers.
+ResultRecord get_response(const RequestRecord& data);
+// Answers one request with the given handlers. A question outside 0-4 matches
+// no rule and gives an empty record. A failure the handler raises reaches the
+// caller unchanged, with or without a time limit.
+ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers);
+
+// Runs the handler on a worker thread and waits at most `seconds` (fractions
+// allowed; a limit too large to wait for is waited out without bound). Gives
+// the handler's record, rethrows its failure on the calling thread, or gives
+// nullopt once the limit expires; the abandoned worker is then asked to stop
+// at its next orvex::checkInterrupt() and its result is dropped. The worker
+// owns copies of the handler and the record, so it shares nothing with later
+// requests.
+std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& handler, const RequestRecord& data);
+
+// Waits at most `seconds` for every worker, abandoned ones included, to end;
+// true when none is left. A program calls it before it exits, so no worker is
+// still running while the program's static objects are destroyed.
+bool wait_for_abandoned_computations(double seconds);
+
+}  // namespace vandrel

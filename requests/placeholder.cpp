@@ -1,2 +1,0 @@
-// Request handling modules are added beside this file.
-namespace vandrel {}

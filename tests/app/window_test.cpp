@@ -1,0 +1,386 @@
+// The window's question flow: which panels show for each question and
+// property, the narrowing resets, page switching, the submission with test
+// responders, the result looks, and the result file with a stand-in folder
+// dialog.
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <stdexcept>
+
+#include "app/main_application.h"
+#include "common/interrupt.h"
+#include "requests/handlers.h"
+
+using namespace vandrel;
+using namespace vandrel::gui;
+
+namespace {
+
+// Panels of the Home page in grid order, rows 2 to 10.
+enum Panel { Question, Automaton, Construction, Approximation, Property, FixedType, Transducer, Theta, Submission };
+
+QWidget* panel(const MainApplication& w, Panel p) {
+  QWidget* panels[] = {w.questionFrame(),    w.automatonFrame(),        w.constructionFrame(),
+                       w.approximationFrame(), w.propertySelectorFrame(), w.fixedTypeSelectorFrame(),
+                       w.transducerFrame(),  w.thetaFrame(),             w.submissionFrame()};
+  return panels[p];
+}
+
+bool shown(const QWidget* widget) { return !widget->isHidden(); }
+
+void choose(MainApplication& w, int question, int property) {
+  w.questionFrame()->list()->setCurrentIndex(question);
+  w.propertySelectorFrame()->setProperty(property);
+}
+
+// Words "w0\n" ... as a construction answer.
+std::string wordList(int count) {
+  std::string words;
+  for (int i = 0; i < count; ++i) words += "w" + std::to_string(i) + "\n";
+  return words;
+}
+
+MainApplication::Responder answerWith(ResultRecord record) {
+  return [record](const RequestRecord&) { return record; };
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanupTestCase() { QVERIFY(wait_for_abandoned_computations(30)); }
+  void startsOnHomeWithOnlyTheQuestion();
+  void visibility_data();
+  void visibility();
+  void narrowingResetsTheProperty();
+  void heightFollowsTheVisiblePanels();
+  void pageSwitching();
+  void submissionSendsEveryPanelAndShowsTheAnswer();
+  void answerLooks_data();
+  void answerLooks();
+  void missingPropertyIsRefusedInTheErrorLook();
+  void constructionOf40WordsGoesToAFile();
+  void constructionOf39WordsIsShown();
+  void constructionErrorIsNeverWrittenToAFile();
+  void cancelledOrFailedFolderShowsTheError();
+  void clearDataEmptiesOnlyTheTextAreas();
+  void helpPageThreePointsToAnExistingDocument();
+};
+
+void WindowTest::startsOnHomeWithOnlyTheQuestion() {
+  MainApplication w(answerWith({}));
+  w.show();
+  QCOMPARE(w.windowTitle(), QString("Vandrel Local Version"));
+  QVERIFY(w.width() >= 800 && w.height() >= 200);
+  QCOMPARE(w.minimumSize(), w.maximumSize());  // not resizable
+  QVERIFY(shown(w.questionFrame()));
+  for (int p = Automaton; p <= Submission; ++p) QVERIFY(!shown(panel(w, Panel(p))));
+  QVERIFY(!shown(w.resultFrame()));
+  for (int page = 2; page <= 7; ++page) QVERIFY(!shown(w.helpPage(page)));
+  QCOMPARE(w.questionFrame()->list()->currentText(), QString("-Please Select-"));
+  QCOMPARE(w.questionFrame()->list()->count(), 5);
+}
+
+void WindowTest::visibility_data() {
+  QTest::addColumn<int>("question");
+  QTest::addColumn<int>("property");
+  const int lastProperty[] = {5, 5, 4, 3, 4};
+  for (int q = 0; q <= 4; ++q) {
+    for (int p = 0; p <= lastProperty[q]; ++p) {
+      QTest::addRow("question %d property %d", q, p) << q << p;
+    }
+  }
+}
+
+void WindowTest::visibility() {
+  QFETCH(int, question);
+  QFETCH(int, property);
+  MainApplication w(answerWith({}));
+  choose(w, 1, property);  // every property is offered under question 1
+  w.questionFrame()->list()->setCurrentIndex(question);
+  QCOMPARE(w.propertySelectorFrame()->getProperty(), property);
+
+  const bool asked = question != 0;
+  const bool expected[] = {
+      true,
+      question == 1 || question == 2 || question == 4,
+      question == 3,
+      question == 4,
+      asked,
+      asked && property == 1,
+      asked && property >= 2,
+      asked && property == 5,
+      asked,
+  };
+  for (int p = Question; p <= Submission; ++p) {
+    QVERIFY2(shown(panel(w, Panel(p))) == expected[p], qPrintable(QString("panel row %1").arg(p + 2)));
+  }
+  QVERIFY(!shown(w.resultFrame()));
+}
+
+void WindowTest::narrowingResetsTheProperty() {
+  struct Case {
+    int property, question, kept, offered;
+  };
+  const Case cases[] = {{5, 2, 0, 5}, {5, 4, 0, 5}, {4, 3, 0, 4}, {5, 3, 0, 4}, {3, 3, 3, 4}, {4, 2, 4, 5}};
+  for (const Case& c : cases) {
+    MainApplication w(answerWith({}));
+    choose(w, 1, c.property);
+    QCOMPARE(w.propertySelectorFrame()->list()->count(), 6);
+    w.questionFrame()->list()->setCurrentIndex(c.question);
+    QCOMPARE(w.propertySelectorFrame()->getProperty(), c.kept);
+    QCOMPARE(w.propertySelectorFrame()->list()->count(), c.offered);
+    QCOMPARE(shown(w.transducerFrame()), c.kept >= 2);
+    QVERIFY(!shown(w.thetaFrame()));
+    // The offered entries are the leading part of the full list.
+    for (int i = 0; i < c.offered; ++i) {
+      QCOMPARE(w.propertySelectorFrame()->list()->itemText(i), PropertySelectorFrame::allEntries().at(i));
+    }
+    // Back to Satisfaction: every entry is offered again, the selection stays.
+    w.questionFrame()->list()->setCurrentIndex(1);
+    QCOMPARE(w.propertySelectorFrame()->list()->count(), 6);
+    QCOMPARE(w.propertySelectorFrame()->getProperty(), c.kept);
+  }
+}
+
+void WindowTest::heightFollowsTheVisiblePanels() {
+  MainApplication w(answerWith({}));
+  w.show();
+  const int bare = w.height();
+  choose(w, 1, 5);
+  const int full = w.height();
+  QVERIFY(full > bare);
+  QCOMPARE(w.minimumSize(), w.maximumSize());
+  w.questionFrame()->list()->setCurrentIndex(0);
+  QCOMPARE(w.height(), bare);
+}
+
+void WindowTest::pageSwitching() {
+  MainApplication w(answerWith({{"result", "YES, the language satisfies the property"}, {"proof", ""}}));
+  w.show();
+  choose(w, 1, 5);
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(shown(w.resultFrame()));
+
+  QTest::mouseClick(w.pageButton(4), Qt::LeftButton);
+  QVERIFY(!shown(w.resultFrame()));
+  for (int p = Question; p <= Submission; ++p) QVERIFY(!shown(panel(w, Panel(p))));
+  for (int page = 2; page <= 7; ++page) QCOMPARE(shown(w.helpPage(page)), page == 4);
+
+  QTest::mouseClick(w.pageButton(2), Qt::LeftButton);
+  for (int page = 2; page <= 7; ++page) QCOMPARE(shown(w.helpPage(page)), page == 2);
+
+  QTest::mouseClick(w.pageButton(1), Qt::LeftButton);
+  for (int page = 2; page <= 7; ++page) QVERIFY(!shown(w.helpPage(page)));
+  QVERIFY(!shown(w.resultFrame()));  // the last result is gone
+  for (Panel p : {Question, Automaton, Property, Transducer, Theta, Submission}) QVERIFY(shown(panel(w, p)));
+  for (Panel p : {Construction, Approximation, FixedType}) QVERIFY(!shown(panel(w, p)));
+  QCOMPARE(w.propertySelectorFrame()->getProperty(), 5);
+}
+
+void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
+  RequestRecord sent;
+  bool calculatingShown = false;
+  bool busyCursor = false;
+  MainApplication* window = nullptr;
+  MainApplication w([&](const RequestRecord& data) {
+    sent = data;
+    calculatingShown = shown(window->resultFrame()) &&
+                       window->resultFrame()->text() == "Calculating... this may take a while";
+    busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    return ResultRecord{{"result", "NO, the language does not satisfy the property"},
+                        {"proof", "Witness: The words 'ab' and 'abb' violate the property"},
+                        {"isSatisfied", false}};
+  });
+  window = &w;
+  w.show();
+  choose(w, 4, 2);
+  w.automatonFrame()->setText("  @NFA 2 * 1\n1 a 2\n2 b 2\n\n");
+  w.transducerFrame()->setText("1*0*\n");
+  w.thetaFrame()->setText(" @Theta\na t ");
+  w.approximationFrame()->entry(0)->setText("abc");
+  w.constructionFrame()->entry(0)->setText("3");  // hidden panels contribute too
+  w.fixedTypeSelectorFrame()->list()->setCurrentIndex(2);
+  w.submissionFrame()->timeLimitEntry()->setText("-5");
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+
+  QVERIFY(calculatingShown);
+  QVERIFY(busyCursor);
+  QVERIFY(!QApplication::overrideCursor());
+  const std::vector<std::string> order{"question", "automata_text", "epsilon", "displacement", "dirichletT",
+                                       "property_type", "s_int", "n_int", "l_int", "fixed_type",
+                                       "theta_text", "transducer_text", "time_limit"};
+  QCOMPARE(sent.size(), order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) QCOMPARE(sent.fields()[i].first, order[i]);
+  const RequestRecord expected{{"question", 4},
+                               {"automata_text", "@NFA 2 * 1\n1 a 2\n2 b 2"},
+                               {"epsilon", std::monostate{}},
+                               {"displacement", 1},
+                               {"dirichletT", 2.001},
+                               {"property_type", 2},
+                               {"s_int", 3},
+                               {"n_int", std::monostate{}},
+                               {"l_int", std::monostate{}},
+                               {"fixed_type", 3},
+                               {"theta_text", "@Theta\na t"},
+                               {"transducer_text", "1*0*"},
+                               {"time_limit", std::monostate{}}};
+  QVERIFY(sent == expected);
+
+  QVERIFY(shown(w.resultFrame()));
+  QVERIFY(!w.resultFrame()->isErrorLook());
+  QCOMPARE(w.resultFrame()->text(), QString("NO, the language does not satisfy the property\n"
+                                            "Witness: The words 'ab' and 'abb' violate the property"));
+
+  w.submissionFrame()->timeLimitEntry()->setText("0.5");
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QCOMPARE(sent.real("time_limit"), std::optional<double>(0.5));
+}
+
+void WindowTest::answerLooks_data() {
+  QTest::addColumn<int>("kind");  // 0 record, 1 failure raised
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("errorLook");
+  QTest::newRow("empty proof") << 0 << "YES, the language satisfies the property" << false;
+  QTest::newRow("error record") << 1 << "The automaton or regular expression appears to be invalid." << true;
+  QTest::newRow("failure") << 2 << "Please enter the transducer in its own input area." << true;
+  QTest::newRow("timed out") << 3 << "The function timed out." << true;
+}
+
+void WindowTest::answerLooks() {
+  QFETCH(int, kind);
+  QFETCH(QString, text);
+  QFETCH(bool, errorLook);
+  MainApplication w([kind](const RequestRecord& data) -> ResultRecord {
+    switch (kind) {
+      case 0:
+        return {{"result", "YES, the language satisfies the property"}, {"proof", ""}, {"isSatisfied", true}};
+      case 1:
+        return error(AUTOMATON_INCORRECT_FORMAT);
+      case 2:
+        throw std::runtime_error("Please enter the transducer in its own input area.");
+      default: {
+        // A real dispatch with a handler that never ends on its own.
+        const Handler endless = [](const RequestRecord&) -> ResultRecord {
+          for (;;) orvex::checkInterrupt();
+        };
+        return get_response(data, {endless, endless});
+      }
+    }
+  });
+  choose(w, 1, 1);
+  w.submissionFrame()->timeLimitEntry()->setText("0.2");
+  w.collect_data();
+  QCOMPARE(w.resultFrame()->text(), text);
+  QCOMPARE(w.resultFrame()->isErrorLook(), errorLook);
+  QCOMPARE(w.resultFrame()->palette().color(QPalette::Window) == QColor(LIGHTRED), errorLook);
+}
+
+void WindowTest::missingPropertyIsRefusedInTheErrorLook() {
+  MainApplication w;  // the real dispatcher refuses before any handler runs
+  choose(w, 3, 0);
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QCOMPARE(w.resultFrame()->text(), QString("Please select a property type."));
+  QVERIFY(w.resultFrame()->isErrorLook());
+}
+
+void WindowTest::constructionOf40WordsGoesToAFile() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string words = wordList(40);
+  MainApplication w(answerWith({{"result", words}}));
+  QString askedTitle;
+  w.setFolderChooser([&](QWidget*, const QString& title) {
+    askedTitle = title;
+    return dir.path();
+  });
+  choose(w, 3, 1);
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+
+  QCOMPARE(askedTitle, QString("Select Folder for Result:"));
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  QCOMPARE(files.size(), 1);
+  QVERIFY(QRegularExpression("^Vandrel-Result-\\d+$").match(files.first()).hasMatch());
+  QFile file(dir.filePath(files.first()));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll().toStdString(), words);
+  QCOMPARE(w.resultFrame()->text(), "Result has been written to /" + files.first());
+  QVERIFY(!w.resultFrame()->isErrorLook());
+}
+
+void WindowTest::constructionOf39WordsIsShown() {
+  MainApplication w(answerWith({{"result", wordList(39)}}));
+  bool asked = false;
+  w.setFolderChooser([&](QWidget*, const QString&) {
+    asked = true;
+    return QString();
+  });
+  choose(w, 3, 1);
+  w.collect_data();
+  QVERIFY(!asked);
+  QCOMPARE(w.resultFrame()->text(), QString::fromStdString(wordList(39)));
+  QVERIFY(!w.resultFrame()->isErrorLook());
+}
+
+void WindowTest::constructionErrorIsNeverWrittenToAFile() {
+  MainApplication w(answerWith(error("Please enter three positive integers S, N, L.")));
+  bool asked = false;
+  w.setFolderChooser([&](QWidget*, const QString&) {
+    asked = true;
+    return QString();
+  });
+  choose(w, 3, 1);
+  w.collect_data();
+  QVERIFY(!asked);
+  QCOMPARE(w.resultFrame()->text(), QString("Please enter three positive integers S, N, L."));
+  QVERIFY(w.resultFrame()->isErrorLook());
+}
+
+void WindowTest::cancelledOrFailedFolderShowsTheError() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  for (const QString& folder : {QString(), dir.filePath("no-such-folder")}) {
+    MainApplication w(answerWith({{"result", wordList(45)}}));
+    w.setFolderChooser([&](QWidget*, const QString&) { return folder; });
+    choose(w, 3, 1);
+    w.collect_data();
+    QCOMPARE(w.resultFrame()->text(), QString("File could not be written to."));
+    QVERIFY(w.resultFrame()->isErrorLook());
+  }
+  QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void WindowTest::clearDataEmptiesOnlyTheTextAreas() {
+  MainApplication w(answerWith({}));
+  choose(w, 1, 5);
+  w.automatonFrame()->setText("(0+1)*");
+  w.transducerFrame()->setText("1*0*");
+  w.thetaFrame()->setText("@Theta\na t");
+  w.constructionFrame()->entry(1)->setText("4");
+  w.submissionFrame()->timeLimitEntry()->setText("5");
+  QTest::mouseClick(w.submissionFrame()->clearButton(), Qt::LeftButton);
+  QCOMPARE(w.automatonFrame()->get_data(), QString());
+  QCOMPARE(w.transducerFrame()->get_data(), QString());
+  QCOMPARE(w.thetaFrame()->get_data(), QString());
+  QCOMPARE(w.constructionFrame()->entry(1)->text(), QString("4"));
+  QCOMPARE(w.submissionFrame()->timeLimitEntry()->text(), QString("5"));
+  QCOMPARE(w.propertySelectorFrame()->getProperty(), 5);
+}
+
+void WindowTest::helpPageThreePointsToAnExistingDocument() {
+  MainApplication w(answerWith({}));
+  const QString text = w.helpPage(3)->mainText()->text();
+  QVERIFY(text.contains("Complete details are available at " + ORVEX_FORMAT_DOCUMENT));
+  QVERIFY(QFile::exists(QString(VANDREL_SOURCE_DIR) + "/" + ORVEX_FORMAT_DOCUMENT));
+  for (int page = 2; page <= 7; ++page) {
+    QVERIFY(w.helpPage(page)->mainText()->wordWrap());
+    QCOMPARE(w.helpPage(page)->mainText()->width(), 777);
+  }
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

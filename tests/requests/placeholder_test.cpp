@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-// The request-handling suites are added beside this file.
-TEST(RequestsLayer, Builds) { SUCCEED(); }
