@@ -30,8 +30,8 @@ namespace {
 
 // A named entry of a drop-down list and its number in the request.
 struct Choice {
-  std::string_view name;
-  std::int64_t number;
+  std::string_view name;  // lower case, as typed on the command line
+  std::int64_t number;    // the value the request record carries
 };
 
 constexpr Choice kQuestions[] = {{"satisfaction", 1}, {"maximality", 2}, {"construction", 3}, {"approximate", 4}};
@@ -151,7 +151,8 @@ RequestRecord defaultRequest() {
 
 // A request option: its name and how its value goes into the record.
 struct RequestOption {
-  std::string_view name;
+  std::string_view name;  // as typed, with its dashes
+  // Reads the value and sets the option's field; throws UnusableInput when the value is malformed.
   void (*apply)(std::string_view option, const std::string& value, RequestRecord& record);
 };
 
