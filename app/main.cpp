@@ -2,11 +2,14 @@
 // until the window is closed. Nothing else is set up: no configuration, no
 // files. Closing the window ends the program; an abandoned computation ends
 // with it.
+// Covered by tests/app/window_test.cpp (the window) and scripts/screenshots.sh.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/main_application.h"
 #include "app/screenshot.h"
+#include "requests/handlers.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -17,5 +20,9 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   window.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // An abandoned computation stops within moments of its interruption; one
+  // that does not must not run while static objects are destroyed.
+  if (!vandrel::wait_for_abandoned_computations(2.0)) std::quick_exit(status);
+  return status;
 }

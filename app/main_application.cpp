@@ -41,6 +41,9 @@ Value optionalValue(const std::optional<std::int64_t>& v) { return v ? Value(*v)
 Value optionalValue(const std::optional<double>& v) { return v ? Value(*v) : Value(std::monostate{}); }
 Value textValue(const QString& text) { return text.toStdString(); }
 
+// The empty grid row under the submission bar.
+constexpr int kSpareRow = 11;
+
 // The last position of the property list offered for each question.
 int lastPropertyFor(int question) {
   switch (question) {
@@ -70,7 +73,9 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   outer->addWidget(content);
   auto* grid = grid_ = new QGridLayout(content);
   grid->setColumnStretch(0, 1);
-  grid->setAlignment(Qt::AlignTop);
+  // Below the last panel: takes the spare height on the Home page, so the
+  // panels stay together at the top of a window held at its minimum height.
+  grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), kSpareRow, 0);
 
   auto* bar = new QFrame(content);
   bar->setFrameShape(QFrame::Panel);
@@ -89,7 +94,7 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   grid->addWidget(bar, 0, 0);
 
   result_ = new ResultFrame(content);
-  grid->addWidget(result_, 1, 0);
+  grid->addWidget(result_, 1, 0, Qt::AlignTop);
   helpPages_ = {new AutomataFormatFrame(content), new TransducerFormatFrame(content),
                 new TrajectoryFormatFrame(content), new AntimorphismFormatFrame(content),
                 new TechNoteFrame(content),         new CreditsFrame(content)};
@@ -128,6 +133,9 @@ void MainApplication::frame_show(int page) {
     reactToQuestionChange();
   }
   for (int help = 2; help <= 7; ++help) helpPage(help)->setVisible(help == page);
+  // A help page reaches down to the bottom of the window.
+  grid_->setRowStretch(1, page == 1 ? 0 : 1);
+  grid_->setRowStretch(kSpareRow, page == 1 ? 1 : 0);
   fitToPanels();
 }
 
@@ -201,7 +209,7 @@ void MainApplication::collect_data() {
       BusyCursor busy;
       answer = respond_(data);
     }
-    showAnswer(question_->question(), answer);
+    showAnswer(int(data.integer(field::question).value_or(0)), answer);
   } catch (const std::exception& failure) {
     result_->setResult(error(failure.what()));
   } catch (...) {

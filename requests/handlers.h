@@ -46,4 +46,9 @@ ResultRecord get_response(const RequestRecord& data, const HandlerTable& handler
 // requests.
 std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& handler, const RequestRecord& data);
 
+// Waits at most `seconds` for every worker, abandoned ones included, to end;
+// true when none is left. A program calls it before it exits, so no worker is
+// still running while the program's static objects are destroyed.
+bool wait_for_abandoned_computations(double seconds);
+
 }  // namespace vandrel

@@ -6,6 +6,7 @@
 // sets the flag and leaves: the worker stops at its next checkInterrupt(), and
 // the shared block, with whatever the worker produced, dies with the worker.
 // Tested by tests/requests/dispatcher_test.cpp.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -34,6 +35,32 @@ struct LimitedRun {
   std::optional<ResultRecord> result;                      // the handler's record, if it returned
   std::exception_ptr failure;                              // what the handler raised, if it did
 };
+
+// Workers still running, abandoned ones included. Never destroyed: a worker
+// may still finish while the program's static objects are being destroyed.
+struct LiveWorkers {
+  std::mutex mutex;                 // guards `count`
+  std::condition_variable changed;  // signalled when `count` drops
+  int count = 0;                    // started and not yet finished
+};
+
+LiveWorkers& liveWorkers() {
+  static auto* workers = new LiveWorkers;
+  return *workers;
+}
+
+void workerStarted() {
+  std::lock_guard lock(liveWorkers().mutex);
+  ++liveWorkers().count;
+}
+
+void workerFinished() {
+  {
+    std::lock_guard lock(liveWorkers().mutex);
+    --liveWorkers().count;
+  }
+  liveWorkers().changed.notify_all();
+}
 
 void runOnWorker(const std::shared_ptr<LimitedRun>& run) {
   orvex::InterruptScope armed(run->stop);
@@ -93,7 +120,17 @@ std::optional<double> timeLimit(const RequestRecord& data) {
 
 std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& handler, const RequestRecord& data) {
   auto run = std::make_shared<LimitedRun>(handler, data);
-  std::thread([run] { runOnWorker(run); }).detach();
+  workerStarted();
+  try {
+    std::thread([run]() mutable {
+      runOnWorker(run);
+      run.reset();  // the worker's objects die before it reports its end
+      workerFinished();
+    }).detach();
+  } catch (...) {
+    workerFinished();  // no thread could be started; the failure goes on
+    throw;
+  }
 
   std::unique_lock lock(run->mutex);
   auto reported = [&] { return run->done; };
@@ -109,6 +146,14 @@ std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& h
   }
   if (run->failure) std::rethrow_exception(run->failure);
   return std::move(run->result);
+}
+
+bool wait_for_abandoned_computations(double seconds) {
+  LiveWorkers& workers = liveWorkers();
+  std::unique_lock lock(workers.mutex);
+  const auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongestTimedWait)));
+  return workers.changed.wait_for(lock, wait, [&] { return workers.count == 0; });
 }
 
 HandlerTable standard_handlers() { return {handle_satisfaction_maximality, handle_construction}; }

@@ -21,10 +21,10 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/state_name.h"
+#include "fa/name_index.h"
 
 namespace orvex {
 
@@ -169,8 +169,8 @@ class FA : public std::enable_shared_from_this<FA> {
   void appendName(const StateName& name);
   void rebuildNameIndex();
 
-  std::vector<StateName> states_;                          // state names by index; unique
-  std::unordered_map<StateName, std::size_t> nameIndex_;  // name -> index, mirrors states_
+  std::vector<StateName> states_;  // state names by index; unique
+  NameIndex nameIndex_;            // name -> index over states_, kept in step with it
 };
 
 // One-way automata: graph searches shared by NFA, DFA and their subclasses.

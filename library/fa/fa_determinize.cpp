@@ -2,15 +2,15 @@
 // products of DFAs.
 //
 // The subset construction runs on a compiled copy of the NFA (symbol ids,
-// compressed rows) and keeps every subset once in a flat arena with a hash
-// index over it, so looking a subset up allocates nothing; only states that
-// turn out to be new get their set name. Witness searches are breadth-first
+// compressed rows) and keeps every subset once in a flat arena with an
+// open-addressing hash index over it, so looking a subset up allocates
+// nothing; only states that turn out to be new get their set name. Witness searches are breadth-first
 // with parent links, so they return a shortest word and never copy words
 // along the way. The DFA products address pairs arithmetically (p * n + q).
 // Tested by tests/library/fa_determinize_test.cpp.
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "common/errors.h"
 #include "common/interrupt.h"
@@ -24,62 +24,76 @@ using detail::kCheckEvery;
 
 namespace {
 
-// Sets of NFA states stored back to back; the index maps a stored set to its
-// DFA state. Probing appends the candidate and removes it again if known.
+// Sets of NFA states stored back to back, with an open-addressing hash
+// index (linear probing, hashes kept in the slots) from a stored set to its
+// DFA state. A probe hashes the candidate once and compares stored sets only
+// on equal hashes; nothing is allocated per probe.
 class SubsetIndex {
  public:
-  SubsetIndex() : index_(64, Hash{&arena_}, Equal{&arena_}) {}
+  SubsetIndex() : slots_(1024, Slot{0, NoIndex}), offsets_{0} {}
 
-  // The DFA state of the set, or NoIndex; on NoIndex the set stays stored
-  // and must be registered with add().
+  std::size_t count() const { return offsets_.size() - 1; }
+
+  // The DFA state of the set (sorted, without repetitions), or NoIndex; in
+  // that case add() registers the set as the next state.
   std::size_t probe(const std::vector<std::size_t>& set) {
-    pending_ = Span{arena_.size(), set.size()};
+    pendingHash_ = hashOf(set);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = pendingHash_ & mask;
+    while (slots_[at].state != NoIndex) {
+      const Slot& slot = slots_[at];
+      if (slot.hash == pendingHash_ && sameSet(slot.state, set)) return slot.state;
+      at = (at + 1) & mask;
+    }
+    pendingSlot_ = at;
+    return NoIndex;
+  }
+  std::size_t add(const std::vector<std::size_t>& set) {
+    const std::size_t state = count();
     arena_.insert(arena_.end(), set.begin(), set.end());
-    const auto found = index_.find(pending_);
-    if (found == index_.end()) return NoIndex;
-    arena_.resize(pending_.offset);
-    return found->second;
+    offsets_.push_back(arena_.size());
+    slots_[pendingSlot_] = Slot{pendingHash_, state};
+    if (2 * count() > slots_.size()) grow();  // keep the load at most one half
+    return state;
   }
-  void add(std::size_t state) {
-    index_.emplace(pending_, state);
-    spans_.push_back(pending_);
-  }
-  // The stored set of a DFA state (states are added in order).
-  void members(std::size_t state, std::vector<std::size_t>& out) const {
-    const Span span = spans_[state];
-    out.assign(arena_.begin() + static_cast<std::ptrdiff_t>(span.offset),
-               arena_.begin() + static_cast<std::ptrdiff_t>(span.offset + span.length));
-  }
+  const std::uint32_t* begin(std::size_t state) const { return arena_.data() + offsets_[state]; }
+  const std::uint32_t* end(std::size_t state) const { return arena_.data() + offsets_[state + 1]; }
 
  private:
-  struct Span {
-    std::size_t offset;
-    std::size_t length;
-  };
-  struct Hash {
-    const std::vector<std::size_t>* arena;
-    std::size_t operator()(const Span& span) const {
-      std::size_t h = span.length;
-      for (std::size_t k = 0; k < span.length; ++k) {
-        h ^= (*arena)[span.offset + k] + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-      }
-      return h;
-    }
-  };
-  struct Equal {
-    const std::vector<std::size_t>* arena;
-    bool operator()(const Span& a, const Span& b) const {
-      return a.length == b.length &&
-             std::equal(arena->begin() + static_cast<std::ptrdiff_t>(a.offset),
-                        arena->begin() + static_cast<std::ptrdiff_t>(a.offset + a.length),
-                        arena->begin() + static_cast<std::ptrdiff_t>(b.offset));
-    }
+  struct Slot {
+    std::uint64_t hash;
+    std::size_t state;  // NoIndex: empty slot
   };
 
-  std::vector<std::size_t> arena_;                          // every stored set, sorted, back to back
-  std::vector<Span> spans_;                                 // DFA state -> its set in the arena
-  Span pending_{0, 0};                                      // the set of the last probe
-  std::unordered_map<Span, std::size_t, Hash, Equal> index_;  // stored set -> DFA state
+  static std::uint64_t hashOf(const std::vector<std::size_t>& set) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ set.size();
+    for (std::size_t x : set) {
+      h = (h ^ x) * 0xbf58476d1ce4e5b9ULL;
+      h ^= h >> 29;
+    }
+    return h;
+  }
+  bool sameSet(std::size_t state, const std::vector<std::size_t>& set) const {
+    return static_cast<std::size_t>(end(state) - begin(state)) == set.size() &&
+           std::equal(set.begin(), set.end(), begin(state));
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2, Slot{0, NoIndex});
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.state == NoIndex) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots_[at].state != NoIndex) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;           // power-of-two table, at most half full
+  std::vector<std::uint32_t> arena_;  // every stored set, sorted, back to back (indices fit 32 bits)
+  std::vector<std::size_t> offsets_;  // state s occupies [offsets_[s], offsets_[s+1])
+  std::uint64_t pendingHash_ = 0;     // hash of the last unsuccessful probe
+  std::size_t pendingSlot_ = 0;       // free slot found by that probe
 };
 
 // Breadth-first search for a final state from `starts`; `forEachEdge(s, f)`
@@ -141,20 +155,22 @@ std::shared_ptr<DFA> relabelDeterministic(const NFA& nfa) {
   return dfa;
 }
 
-// The subset construction.
+// The subset construction. States are collected in local arrays and handed
+// to the DFA at the end, so the name index is built once.
 std::shared_ptr<DFA> subsetConstruction(const NFA& nfa) {
+  if (nfa.size() > UINT32_MAX) throw OrvexGeneralError("automaton too large to determinize");
   const detail::SymbolIds ids(std::vector<std::string>(nfa.Sigma.begin(), nfa.Sigma.end()));
   const detail::CompiledNFA compiled = detail::compileNFA(nfa, ids);
-  std::vector<char> final(nfa.size(), 0);
-  for (std::size_t f : nfa.Final) final[f] = 1;
+  std::vector<char> finalNFA(nfa.size(), 0);
+  for (std::size_t f : nfa.Final) finalNFA[f] = 1;
 
-  auto dfa = std::make_shared<DFA>();
-  dfa->Sigma = nfa.Sigma;
   SubsetIndex subsets;
+  std::vector<DFAStateDelta> rows;
+  std::vector<std::size_t> finals;
   auto createState = [&](const std::vector<std::size_t>& set) {
-    subsets.add(dfa->size());
-    const std::size_t state = dfa->addState(StateName::indexSet(set));
-    if (std::any_of(set.begin(), set.end(), [&](std::size_t s) { return final[s] != 0; })) dfa->addFinal(state);
+    const std::size_t state = subsets.add(set);
+    rows.emplace_back().reserve(ids.count());
+    if (std::any_of(set.begin(), set.end(), [&](std::size_t s) { return finalNFA[s] != 0; })) finals.push_back(state);
     return state;
   };
 
@@ -168,18 +184,16 @@ std::shared_ptr<DFA> subsetConstruction(const NFA& nfa) {
   for (std::size_t s : next) in[s] = 0;
   std::sort(next.begin(), next.end());
   subsets.probe(next);
-  dfa->setInitial(createState(next));
+  createState(next);
 
-  std::vector<std::size_t> current;
   std::size_t steps = 0;
   // Every processed state was created once; the number of subsets is finite.
-  for (std::size_t d = 0; d < dfa->size(); ++d) {
-    subsets.members(d, current);
+  for (std::size_t d = 0; d < subsets.count(); ++d) {
     for (std::size_t id = 0; id < ids.count(); ++id) {
       if (++steps % kCheckEvery == 0) checkInterrupt();
       next.clear();
-      for (std::size_t s : current) {
-        const detail::CompiledNFA::Entry* entry = compiled.find(s, id);
+      for (const std::uint32_t* member = subsets.begin(d); member != subsets.end(d); ++member) {
+        const detail::CompiledNFA::Entry* entry = compiled.find(*member, id);
         if (entry == nullptr) continue;
         for (std::size_t k = entry->begin; k < entry->end; ++k) {
           const std::size_t t = compiled.targets[k];
@@ -195,9 +209,22 @@ std::shared_ptr<DFA> subsetConstruction(const NFA& nfa) {
       std::sort(next.begin(), next.end());
       std::size_t target = subsets.probe(next);
       if (target == NoIndex) target = createState(next);
-      dfa->delta[d].push_back(SymbolTarget{ids.symbol(id), target});
+      rows[d].push_back(SymbolTarget{ids.symbol(id), target});
     }
   }
+
+  auto dfa = std::make_shared<DFA>();
+  std::vector<StateName> names;
+  names.reserve(subsets.count());
+  for (std::size_t d = 0; d < subsets.count(); ++d) {
+    if (d % kCheckEvery == 0) checkInterrupt();
+    names.push_back(StateName::indexSet(std::vector<std::size_t>(subsets.begin(d), subsets.end(d))));
+  }
+  dfa->_setStates(std::move(names));
+  dfa->delta = std::move(rows);
+  dfa->Sigma = nfa.Sigma;
+  dfa->setFinal(finals);
+  dfa->setInitial(0);
   return dfa;
 }
 
@@ -317,8 +344,9 @@ std::shared_ptr<DFA> DFA::product(const DFA& other) const {
 }
 
 std::shared_ptr<DFA> DFA::disj(const std::shared_ptr<FA>& other, bool complete, bool trim) const {
-  if (!other || typeid(*other) != typeid(*this)) throw OrvexGeneralError("Incompatible objects");
-  const DFA& right = static_cast<const DFA&>(*other);
+  const FA* operand = other.get();
+  if (operand == nullptr || typeid(*operand) != typeid(*this)) throw OrvexGeneralError("Incompatible objects");
+  const DFA& right = static_cast<const DFA&>(*operand);
   auto result = product(right);
   const std::size_t m = size();
   const std::size_t width = right.size() + 1;

@@ -24,53 +24,47 @@ constexpr std::size_t kCheckEvery = 4096;
 // ------------------------------------------------------------------ names
 
 void FA::appendName(const StateName& name) {
-  nameIndex_.emplace(name, states_.size());
+  nameIndex_.insert(name, states_.size());
   states_.push_back(name);
   _stateAppended();
 }
 
-void FA::rebuildNameIndex() {
-  nameIndex_.clear();
-  nameIndex_.reserve(states_.size());
-  for (std::size_t i = 0; i < states_.size(); ++i) nameIndex_.emplace(states_[i], i);
-}
+void FA::rebuildNameIndex() { nameIndex_.rebuild(states_); }
 
 void FA::_setStates(std::vector<StateName> names) {
-  std::unordered_map<StateName, std::size_t> index;
-  index.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const auto [holder, added] = index.emplace(names[i], i);
-    if (!added) throw DuplicateName(holder->second);
-  }
+  NameIndex index;
+  const std::size_t repeated = index.rebuild(names);
+  if (repeated != NameIndex::npos) throw DuplicateName(index.find(names[repeated], names));
   states_ = std::move(names);
-  nameIndex_ = std::move(index);
+  nameIndex_.swap(index);
 }
 
 std::size_t FA::addState() {
   std::int64_t k = static_cast<std::int64_t>(size());
-  while (nameIndex_.count(StateName(k)) != 0 || nameIndex_.count(StateName(std::to_string(k))) != 0) ++k;
+  while (findState(StateName(k)) || findState(StateName(std::to_string(k)))) ++k;
   appendName(StateName(std::to_string(k)));
   return size() - 1;
 }
 
 std::size_t FA::addState(const StateName& name) {
-  const auto found = nameIndex_.find(name);
-  if (found != nameIndex_.end()) throw DuplicateName(found->second);
+  const std::size_t holder = nameIndex_.find(name, states_);
+  if (holder != NameIndex::npos) throw DuplicateName(holder);
   appendName(name);
   return size() - 1;
 }
 
 std::size_t FA::stateIndex(const StateName& name, bool auto_create) {
-  const auto found = nameIndex_.find(name);
-  if (found != nameIndex_.end()) return found->second;
+  const std::size_t found = nameIndex_.find(name, states_);
+  if (found != NameIndex::npos) return found;
   if (!auto_create) throw DFAstateUnknown(name);
-  return addState(name);
+  appendName(name);
+  return size() - 1;
 }
 
 std::optional<std::size_t> FA::findState(const StateName& name) const {
-  const auto found = nameIndex_.find(name);
-  if (found == nameIndex_.end()) return std::nullopt;
-  return found->second;
+  const std::size_t found = nameIndex_.find(name, states_);
+  if (found == NameIndex::npos) return std::nullopt;
+  return found;
 }
 
 IndexSet FA::indexList(const std::vector<StateName>& names) const {
@@ -94,8 +88,8 @@ void FA::renameState(std::size_t index, const StateName& name) {
   if (states_[index] == name) return;
   StateName free = name;
   while (true) {
-    const auto holder = nameIndex_.find(free);
-    if (holder == nameIndex_.end()) break;
+    const std::size_t holder = nameIndex_.find(free, states_);
+    if (holder == NameIndex::npos) break;
     // Collisions are resolved the historical way: 2n+1 for integers (not n+1),
     // a "+" suffix for texts; other kinds of names cannot be altered.
     if (free.kind() == StateName::Kind::Integer) {
@@ -103,12 +97,12 @@ void FA::renameState(std::size_t index, const StateName& name) {
     } else if (free.kind() == StateName::Kind::Text) {
       free = StateName(free.asText() + "+");
     } else {
-      throw DuplicateName(holder->second);
+      throw DuplicateName(holder);
     }
   }
-  nameIndex_.erase(states_[index]);
+  nameIndex_.erase(states_[index], index);
   states_[index] = free;
-  nameIndex_.emplace(free, index);
+  nameIndex_.insert(free, index);
 }
 
 void FA::renameStates() {
@@ -184,9 +178,9 @@ void FA::_removeStateFromBase(std::size_t index) {
     if (f != index) finals.insert(finals.end(), f > index ? f - 1 : f);
   }
   Final = std::move(finals);
-  nameIndex_.erase(states_[index]);
+  nameIndex_.erase(states_[index], index);
   states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(index));
-  for (std::size_t i = index; i < states_.size(); ++i) nameIndex_[states_[i]] = i;
+  nameIndex_.shiftDownAbove(index);
 }
 
 // ------------------------------------------------------ finals, alphabet

@@ -29,7 +29,9 @@ namespace {
 // DFA is converted, anything else is refused.
 std::shared_ptr<NFA> operandAsNFA(const std::shared_ptr<FA>& other) {
   if (auto* dfa = dynamic_cast<DFA*>(other.get())) return dfa->toNFA();
-  if (auto nfa = std::dynamic_pointer_cast<NFA>(other)) return nfa;
+  // Transducers derive from NFA but keep their transitions in their own
+  // array (NFA::delta stays empty): they are no automaton operand.
+  if (auto nfa = std::dynamic_pointer_cast<NFA>(other); nfa && nfa->delta.size() == nfa->size()) return nfa;
   throw OrvexGeneralError("Incompatible objects");
 }
 

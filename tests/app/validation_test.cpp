@@ -22,6 +22,7 @@ class ValidationTest : public QObject {
   void dollarAlsoMatchesBeforeAFinalLineBreak();
   void looks_data();
   void looks();
+  void largeTextsAreJudgedInFull();
   void wholeNumbers();
   void reals();
   void entryRules();
@@ -117,6 +118,18 @@ void ValidationTest::looks() {
   QFETCH(QStringList, patterns);
   QFETCH(int, look);
   QCOMPARE(int(validateText(text, patterns)), look);
+}
+
+// A loaded automaton of a hundred thousand transitions must not exhaust the
+// matcher's limits: a limit hit would show a valid text as white.
+void ValidationTest::largeTextsAreJudgedInFull() {
+  QString automaton = "@NFA 1 * 0";
+  for (int i = 0; i < 100000; ++i) automaton += QString("\n%1 a %2").arg(i).arg(i + 1);
+  QCOMPARE(validateText(automaton, AUTOMATON_PATTERNS), TextLook::Valid);
+  QCOMPARE(validateText(automaton + "\n1 a", AUTOMATON_PATTERNS), TextLook::Plain);
+  const QString expression = QString("(0+1)*").repeated(200000);
+  QCOMPARE(validateText(expression, AUTOMATON_PATTERNS), TextLook::Valid);
+  QCOMPARE(validateText(expression + " 1", AUTOMATON_PATTERNS), TextLook::Plain);
 }
 
 void ValidationTest::wholeNumbers() {

@@ -52,6 +52,7 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanupTestCase() { QVERIFY(wait_for_abandoned_computations(30)); }
   void startsOnHomeWithOnlyTheQuestion();
   void visibility_data();
   void visibility();

@@ -141,6 +141,43 @@ TEST(FAModelNames, ReorderPermutesEverythingAndRefusesNonPermutations) {
   EXPECT_EQ(dfa->stateName(0), StateName("2"));
 }
 
+// The name index must follow every edit: after random additions, renames,
+// deletions and reorders, each name is found at its own position.
+TEST(FAModelNames, NameIndexFollowsRandomEdits) {
+  std::mt19937 random(13);
+  auto nfa = std::make_shared<NFA>();
+  auto check = [&nfa]() {
+    for (std::size_t i = 0; i < nfa->size(); ++i) {
+      const auto found = nfa->findState(nfa->stateName(i));
+      if (!found || *found != i) return false;
+    }
+    return true;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned op = random() % 10;
+    if (op < 4 || nfa->size() < 3) {
+      if (random() % 2) {
+        nfa->addState();
+      } else {
+        const StateName name = random() % 2 ? StateName(static_cast<int>(random() % 500))
+                                            : StateName("s" + std::to_string(random() % 500));
+        if (!nfa->findState(name)) nfa->addState(name);
+      }
+    } else if (op < 6) {
+      nfa->renameState(random() % nfa->size(), StateName(static_cast<int>(random() % 500)));
+    } else if (op < 8) {
+      nfa->deleteState(random() % nfa->size());
+    } else if (op < 9) {
+      nfa->deleteStates({random() % nfa->size(), random() % nfa->size()});
+    } else {
+      std::map<std::size_t, std::size_t> swap{{0, nfa->size() - 1}, {nfa->size() - 1, 0}};
+      nfa->reorder(swap);
+    }
+    ASSERT_TRUE(check()) << "after step " << step;
+  }
+  EXPECT_FALSE(nfa->findState(StateName("never")).has_value());
+}
+
 // ------------------------------------------------- finals and alphabet
 
 TEST(FAModelSets, FinalsAndAlphabetEditing) {

@@ -44,6 +44,13 @@ TEST(Record, TypedReadsTellMissingNoneAndOtherKindsApart) {
   EXPECT_EQ(r.truth("n"), std::nullopt);
 }
 
+TEST(Record, FilledMeansPresentAndNotNoneFalseZeroOrEmpty) {
+  const Record r{{"none", std::monostate{}}, {"no", false}, {"zero", 0}, {"zeroReal", 0.0}, {"empty", ""},
+                 {"one", 1}, {"half", 0.5}, {"yes", true}, {"text", "x"}};
+  for (const char* name : {"missing", "none", "no", "zero", "zeroReal", "empty"}) EXPECT_FALSE(filled(r.find(name))) << name;
+  for (const char* name : {"one", "half", "yes", "text"}) EXPECT_TRUE(filled(r.find(name))) << name;
+}
+
 TEST(Record, ErrorRecordHasTheMessageAlone) {
   const ResultRecord e = error(PROPERTY_INCORRECT_FORMAT);
   ASSERT_EQ(e.size(), 1u);
@@ -221,6 +228,7 @@ TEST(GetResponse, ExpiredLimitAnswersTimedOutAndStopsTheComputation) {
     EXPECT_LT(waited.count(), 60.0);
     EXPECT_TRUE(endless.stopsWithin(std::chrono::seconds(30)));
   }
+  EXPECT_TRUE(wait_for_abandoned_computations(30));
 }
 
 TEST(GetResponse, AbandonedComputationOwnsItsRequestAndIsDiscarded) {
@@ -242,6 +250,7 @@ TEST(GetResponse, AbandonedComputationOwnsItsRequestAndIsDiscarded) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!readBack->load() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(readBack->load());
+  EXPECT_TRUE(wait_for_abandoned_computations(30));
 
   // A later request is answered afresh.
   Recorder rec;
@@ -255,6 +264,18 @@ TEST(RunWithTimeLimit, HugeOrInfiniteLimitWaitsForTheAnswer) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->text("result"), "quick");
   }
+}
+
+TEST(RunWithTimeLimit, WaitingForAbandonedComputationsTellsWhenOneIsStillRunning) {
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  const Handler stubborn = [release](const RequestRecord&) {
+    while (!release->load()) std::this_thread::sleep_for(1ms);  // never checks for interruption
+    return ResultRecord{};
+  };
+  EXPECT_FALSE(run_with_time_limit(0.01, stubborn, RequestRecord{}).has_value());
+  EXPECT_FALSE(wait_for_abandoned_computations(0.05));
+  release->store(true);
+  EXPECT_TRUE(wait_for_abandoned_computations(30));
 }
 
 TEST(StandardHandlers, BothQuestionsHaveAHandler) {

@@ -1,0 +1,153 @@
+// Writing automata and transducers as Orvex text.
+//
+// Each state's written form is computed once (statePP), then the header and
+// one line per transition are appended to a single output buffer. Before any
+// output, and before a DFA is renumbered, every name and label is checked to
+// read back as itself: a name whose form would break the line (a quote or a
+// line end inside it) or that shares its written form with another state, and
+// a label that is not a plain word, are refused instead of producing a text
+// that reads back as a different object. A one-character name that would be
+// taken for a mark ("#", "*", "$", "@", a blank) is written between quotes.
+// Tested by tests/library/fio_writer_test.cpp.
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/interrupt.h"
+#include "common/symbols.h"
+#include "fio/fio.h"
+
+namespace orvex {
+
+namespace {
+
+// Characters that end a bare word when the text is read back.
+bool breaksWord(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#' || c == '$' || c == '*' || c == '"';
+}
+
+[[noreturn]] void refuseName(const StateName& name) {
+  throw OrvexGeneralError("State name " + name.str() + " cannot be written in the automaton text format");
+}
+
+// The form in which a state name is written: statePP, with the forms that
+// would not read back as that name either quoted or refused.
+std::string writtenName(const StateName& name) {
+  std::string form = statePP(name);
+  if (form.size() >= 2 && form.front() == '"') {
+    // Quoted by statePP: the content must not close the quotes or the line.
+    if (form.find_first_of("\"\n\r", 1) != form.size() - 1) refuseName(name);
+    return form;
+  }
+  if (form.empty()) return "\"\"";
+  if (form[0] == '"' || form[0] == '\n' || form[0] == '\r') refuseName(name);
+  if (breaksWord(form[0]) || form[0] == '@') return "\"" + form + "\"";
+  return form;
+}
+
+// Written forms of all states, by index. Two states written alike would read
+// back as one, so that is refused.
+std::vector<std::string> writtenNames(const FA& automaton) {
+  std::vector<std::string> forms(automaton.size());
+  std::unordered_map<std::string_view, std::size_t> holder;  // form -> first state written so
+  holder.reserve(forms.size());
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    forms[i] = writtenName(automaton.stateName(i));
+    const auto [other, fresh] = holder.emplace(forms[i], i);
+    if (!fresh) {
+      throw OrvexGeneralError("States " + automaton.stateName(other->second).str() + " and " +
+                              automaton.stateName(i).str() + " are both written as " + forms[i]);
+    }
+  }
+  return forms;
+}
+
+// A label is written bare, so it must read back as one word (or be the
+// empty-word keyword).
+void checkLabel(const std::string& label) {
+  if (label == Epsilon) return;
+  bool plainWord = !label.empty() && label[0] != '@';
+  for (std::size_t k = 0; plainWord && k < label.size(); ++k) plainWord = !breaksWord(label[k]);
+  if (!plainWord) throw OrvexGeneralError("Symbol " + label + " cannot be written in the automaton text format");
+}
+
+void appendHeaderNames(std::string& out, const IndexSet& states, const std::vector<std::string>& forms) {
+  for (std::size_t state : states) {
+    out += forms[state];
+    out += ' ';
+  }
+}
+
+void appendLine(std::string& out, const std::string& source, const std::string& label, const std::string& target) {
+  out += source;
+  out += ' ';
+  out += label;
+  out += ' ';
+  out += target;
+  out += '\n';
+}
+
+void appendDeclaration(std::string& out, const std::string& state) {
+  out += state;
+  out += " \n";
+}
+
+std::string writeDFA(DFA& dfa) {
+  const std::size_t initial = dfa.initialIndex();  // DFAnoInitial when there is none
+  std::vector<std::string> forms = writtenNames(dfa);
+  for (const DFAStateDelta& entries : dfa.delta) {
+    for (const SymbolTarget& entry : entries) checkLabel(entry.symbol);
+  }
+  if (initial != 0) {
+    // The reader takes the first state of the body as initial, so the
+    // initial state must come first: swap it with state 0, in place.
+    std::map<std::size_t, std::size_t> swap{{initial, 0}, {0, initial}};
+    dfa.reorder(swap);
+    std::swap(forms[0], forms[initial]);
+  }
+  std::string out = "@DFA ";
+  appendHeaderNames(out, dfa.Final, forms);
+  out += '\n';
+  for (std::size_t i = 0; i < dfa.size(); ++i) {
+    checkInterrupt();
+    if (dfa.delta[i].empty()) appendDeclaration(out, forms[i]);
+    for (const SymbolTarget& entry : dfa.delta[i]) appendLine(out, forms[i], entry.symbol, forms[entry.target]);
+  }
+  return out;
+}
+
+std::string writeNFA(const NFA& nfa) {
+  const std::vector<std::string> forms = writtenNames(nfa);
+  for (const NFAStateDelta& entries : nfa.delta) {
+    for (const LabelTargets& entry : entries) checkLabel(entry.label);
+  }
+  std::string out = "@NFA ";
+  appendHeaderNames(out, nfa.Final, forms);
+  out += " * ";
+  appendHeaderNames(out, nfa.Initial, forms);
+  out += '\n';
+  for (std::size_t i = 0; i < nfa.size(); ++i) {
+    checkInterrupt();
+    if (nfa.delta[i].empty()) appendDeclaration(out, forms[i]);
+    for (const LabelTargets& entry : nfa.delta[i]) {
+      for (std::size_t target : entry.targets) appendLine(out, forms[i], entry.label, forms[target]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string saveToString(FA& object) {
+  if (auto* dfa = dynamic_cast<DFA*>(&object)) return writeDFA(*dfa);
+  if (auto* nfa = dynamic_cast<NFA*>(&object)) return writeNFA(*nfa);
+  throw DFAerror();
+}
+
+std::string saveToString(const std::shared_ptr<FA>& object) {
+  if (!object) throw DFAerror();
+  return saveToString(*object);
+}
+
+}  // namespace orvex

@@ -1,0 +1,157 @@
+// The trie and the minimal acyclic automaton of a finite language.
+//
+// Both grow in the flat store of fl_builder.h, reading the words in their
+// sorted order. The minimal automaton uses the incremental
+// replace-or-register construction: after each word, the part of the
+// previous word's path that no later word can extend is final, so its
+// states are either merged into an equivalent registered state (same
+// finality, same transitions) or registered themselves. That part is
+// processed bottom-up from an explicit list of the states along it.
+// Tested by tests/library/fl_language_test.cpp.
+#include <unordered_set>
+
+#include "common/errors.h"
+#include "common/interrupt.h"
+#include "fl/fl.h"
+#include "fl/fl_builder.h"
+
+namespace orvex {
+
+namespace {
+
+using detail::AcyclicBuilder;
+
+constexpr std::size_t kCheckEvery = 256;  // words between interruption checks
+
+// Registered states are looked up by finality and transitions; registered
+// states never change, so hashing them from the store stays valid.
+struct StateHash {
+  const AcyclicBuilder* store;
+  std::size_t operator()(std::uint32_t state) const {
+    std::uint64_t h = store->finalP(state) ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL;
+    for (std::uint32_t e = store->firstEdge(state); e != AcyclicBuilder::None; e = store->edge(e).next) {
+      const AcyclicBuilder::Edge& edge = store->edge(e);
+      h = (h ^ ((std::uint64_t{edge.symbol} << 32) | edge.target)) * 0x100000001b3ULL;
+      h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
+// Equal finality and the same (symbol, target) list. Transitions of a state
+// are added in increasing symbol order, so equal maps are equal lists.
+struct SameState {
+  const AcyclicBuilder* store;
+  bool operator()(std::uint32_t a, std::uint32_t b) const {
+    if (store->finalP(a) != store->finalP(b)) return false;
+    std::uint32_t ea = store->firstEdge(a);
+    std::uint32_t eb = store->firstEdge(b);
+    while (ea != AcyclicBuilder::None && eb != AcyclicBuilder::None) {
+      const AcyclicBuilder::Edge& x = store->edge(ea);
+      const AcyclicBuilder::Edge& y = store->edge(eb);
+      if (x.symbol != y.symbol || x.target != y.target) return false;
+      ea = x.next;
+      eb = y.next;
+    }
+    return ea == eb;
+  }
+};
+
+using Register = std::unordered_set<std::uint32_t, StateHash, SameState>;
+
+// Finishes the last-child path below `state`, bottom-up: each child is
+// replaced by an equivalent registered state (and removed) or registered.
+// The greatest symbol of a state is its newest transition, since words
+// arrive sorted.
+void replaceOrRegister(AcyclicBuilder& store, Register& registered, std::uint32_t state,
+                       std::vector<std::uint32_t>& path) {
+  path.assign(1, state);  // one entry per symbol of the previous word at most
+  while (store.hasEdges(path.back())) path.push_back(store.lastEdge(path.back()).target);
+  for (std::size_t j = path.size() - 1; j-- > 0;) {
+    const std::uint32_t child = path[j + 1];
+    const auto found = registered.find(child);
+    if (found != registered.end()) {
+      store.lastEdge(path[j]).target = *found;
+      store.removeState(child);
+    } else {
+      registered.insert(child);
+    }
+  }
+}
+
+// Follows the word from the initial state as far as transitions exist;
+// returns the state reached and the number of symbols read.
+std::pair<std::uint32_t, std::size_t> longestPrefix(const AcyclicBuilder& store, const std::vector<std::uint32_t>& ids) {
+  std::uint32_t state = 0;
+  std::size_t read = 0;
+  while (read < ids.size()) {
+    const std::uint32_t next = store.find(state, ids[read]);
+    if (next == AcyclicBuilder::None) break;
+    state = next;
+    ++read;
+  }
+  return {state, read};
+}
+
+// Appends a chain of new states for ids[from..] and makes its end final.
+void appendChain(AcyclicBuilder& store, std::uint32_t state, const std::vector<std::uint32_t>& ids, std::size_t from) {
+  for (std::size_t k = from; k < ids.size(); ++k) {
+    const std::uint32_t next = store.addState();
+    store.addEdge(state, ids[k], next);
+    state = next;
+  }
+  store.setFinal(state);
+}
+
+void symbolIds(AcyclicBuilder& store, const Word& word, std::vector<std::uint32_t>& ids) {
+  ids.clear();
+  for (const std::string& symbol : word) ids.push_back(store.symbols().id(symbol));
+}
+
+}  // namespace
+
+std::shared_ptr<ADFA> FL::trieFA() const {
+  AcyclicBuilder store;
+  store.addState();
+  std::vector<std::uint32_t> ids;
+  std::size_t count = 0;
+  for (const Word& word : Words) {
+    if (++count % kCheckEvery == 0) checkInterrupt();
+    symbolIds(store, word, ids);
+    const auto [state, read] = longestPrefix(store, ids);
+    appendChain(store, state, ids, read);
+  }
+  return store.build(Sigma);
+}
+
+std::shared_ptr<ADFA> FL::MADFA() const {
+  if (Words.size() == 1 && Words.begin()->size() == 0) {
+    AcyclicBuilder store;
+    store.setFinal(store.addState());
+    std::shared_ptr<ADFA> single = store.build(Sigma);
+    single->Minimal = true;
+    return single;
+  }
+  AcyclicBuilder store;
+  store.addState();
+  Register registered(1024, StateHash{&store}, SameState{&store});
+  std::vector<std::uint32_t> ids;
+  std::vector<std::uint32_t> path;
+  std::size_t count = 0;
+  for (const Word& word : Words) {
+    if (++count % kCheckEvery == 0) checkInterrupt();
+    symbolIds(store, word, ids);
+    const auto [state, read] = longestPrefix(store, ids);
+    if (store.hasEdges(state)) replaceOrRegister(store, registered, state, path);
+    appendChain(store, state, ids, read);
+  }
+  // The initial state must have a transition to finish; without words it
+  // has none.
+  if (!store.hasEdges(0)) throw OrvexGeneralError("Something unexpected in _last_child(0)");
+  replaceOrRegister(store, registered, 0, path);
+  std::shared_ptr<ADFA> minimal = store.build(Sigma);
+  minimal->Minimal = true;
+  return minimal;
+}
+
+}  // namespace orvex

@@ -1,0 +1,433 @@
+// Products of standard-form transducers with automata and with each other:
+// the input products (fast and pair-named), the output product, composition,
+// the projections onto automata and the image of a language.
+//
+// Both sides are first flattened into rows of integer-labelled groups sorted
+// by label id; a product state is then expanded by merging the two sorted
+// group lists, so each created transition costs a constant plus one append.
+// The fast input product addresses pair (s1, s2) as s1 * N2 + s2 and emits
+// every row already in order; the others map pairs to states through a
+// PairIndex and sort each new row once. Waiting until one side moves is done
+// with Epsilon loops on the flattened view (no copy), except on the
+// transducer side of an input or output product with an automaton that has
+// Epsilon transitions, where the rebuilt copy is part of the result's shape.
+// Every exploration is first-in first-out, bounded by the number of pairs.
+// Tested by tests/library/transducers_products_test.cpp.
+#include <algorithm>
+#include <typeinfo>
+
+#include "common/errors.h"
+#include "common/interrupt.h"
+#include "common/symbols.h"
+#include "transducers/transducers.h"
+#include "transducers/transducers_internal.h"
+
+namespace orvex {
+
+using detail::FlatAutomaton;
+using detail::FlatTransducer;
+using detail::forEachCommonLabel;
+using detail::kTransducerCheckEvery;
+using detail::LabelTable;
+using detail::PairIndex;
+
+namespace {
+
+// The fast product allocates every pair up front; beyond this many pairs the
+// state list alone would exhaust the memory of any machine we run on.
+constexpr std::size_t kMaxFastProductStates = std::size_t{1} << 27;
+
+// The two sides of an input or output product after preparation.
+struct ProductSides {
+  const SFT* transducer = nullptr;     // the operand, or `copy`
+  std::shared_ptr<SFT> copy;           // rebuilt copy with Epsilon/Epsilon loops, when needed
+  std::shared_ptr<NFA> automaton;      // the automaton operand as an NFA
+  bool automatonLoops = false;         // flatten the automaton with Epsilon loops
+};
+
+// `transducerMovesAlone`: whether the transducer side has transitions the
+// automaton must wait through (its matched label is Epsilon). The transducer
+// side waits when the automaton has Epsilon transitions.
+ProductSides prepareSides(const SFT& self, const std::shared_ptr<FA>& operand, bool transducerMovesAlone) {
+  ProductSides sides;
+  sides.automaton = detail::automatonOperand(operand);
+  sides.automatonLoops = transducerMovesAlone;
+  sides.transducer = &self;
+  if (sides.automaton->epsilonP()) {
+    sides.copy = self.rebuiltCopy();
+    sides.copy->addEpsilonLoops();
+    sides.transducer = sides.copy.get();
+  }
+  return sides;
+}
+
+LabelTable labelsOf(const Transducer& t, const NFA* a, const Transducer* other = nullptr) {
+  std::vector<std::string> labels;
+  detail::collectLabels(t, labels);
+  if (a != nullptr) detail::collectLabels(*a, labels);
+  if (other != nullptr) detail::collectLabels(*other, labels);
+  return LabelTable(std::move(labels));
+}
+
+// The symbols (not Epsilon) whose ids are marked.
+void addMarked(const LabelTable& labels, const std::vector<char>& marked, SymbolSet& into) {
+  for (std::uint32_t id = 0; id < labels.count(); ++id) {
+    if (marked[id] && id != labels.epsilon()) into.insert(labels.label(id));
+  }
+}
+
+SymbolSet unionOf(const SymbolSet& a, const SymbolSet& b) {
+  SymbolSet out = a;
+  out.insert(b.begin(), b.end());
+  return out;
+}
+
+// Pair-named product states created on first use and expanded in creation
+// order (first in, first out).
+class NamedPairs {
+ public:
+  NamedPairs(SFT& result, const FA& left, const FA& right, bool rightByIndex)
+      : result_(result), left_(left), right_(right), rightByIndex_(rightByIndex), index_(left.size(), right.size()) {
+    detail::pairSpace(left.size(), right.size());
+  }
+
+  std::size_t stateOf(std::size_t l, std::size_t r) {
+    std::size_t state = index_.find(l, r);
+    if (state != NoIndex) return state;
+    const StateName rightName = rightByIndex_ ? StateName(r) : right_.stateName(r);
+    state = result_.addState(StateName::pair(left_.stateName(l), rightName));
+    index_.set(l, r, state);
+    components_.emplace_back(l, r);
+    return state;
+  }
+  std::size_t find(std::size_t l, std::size_t r) const { return index_.find(l, r); }
+  // The next state to expand, in creation order; false when none is left.
+  bool next(std::size_t& state) {
+    if (head_ == components_.size()) return false;
+    state = head_++;
+    return true;
+  }
+  std::pair<std::size_t, std::size_t> components(std::size_t state) const { return components_[state]; }
+
+ private:
+  SFT& result_;
+  const FA& left_;
+  const FA& right_;
+  bool rightByIndex_;  // automata are named by their indices in products
+  PairIndex index_;    // (l, r) -> result state
+  std::vector<std::pair<std::size_t, std::size_t>> components_;  // result state -> (l, r)
+  std::size_t head_ = 0;                                         // next state to expand
+};
+
+// Finals of a pair-named product: every existing pair of final states.
+void markNamedFinals(SFT& result, const NamedPairs& pairs, const IndexSet& left, const IndexSet& right) {
+  for (std::size_t f1 : left) {
+    for (std::size_t f2 : right) {
+      const std::size_t state = pairs.find(f1, f2);
+      if (state != NoIndex) result.addFinal(state);
+    }
+  }
+}
+
+// The rows of a flat view belonging to one state.
+template <typename Flat>
+auto groupsOf(const Flat& flat, std::size_t state) {
+  return std::make_pair(flat.groups.data() + flat.rowStart[state], flat.groups.data() + flat.rowStart[state + 1]);
+}
+
+std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
+  const SFT& t = *sides.transducer;
+  const NFA& a = *sides.automaton;
+  const std::size_t n2 = a.size();
+  const std::size_t total = detail::pairSpace(t.size(), n2);
+  if (total > kMaxFastProductStates) {
+    throw OrvexGeneralError("Product too large: " + std::to_string(t.size()) + " x " + std::to_string(n2) + " states");
+  }
+  const LabelTable labels = labelsOf(t, &a);
+  const FlatTransducer ft = detail::flattenTransducer(t, labels, false, false);
+  const FlatAutomaton fa = detail::flattenAutomaton(a, labels, sides.automatonLoops);
+
+  auto result = std::make_shared<SFT>();
+  {
+    std::vector<StateName> names;
+    names.reserve(total);
+    for (std::size_t k = 0; k < total; ++k) names.emplace_back(std::to_string(k));
+    result->_setStates(std::move(names));
+  }
+  result->delta.resize(total);
+  result->Sigma = unionOf(t.Sigma, a.Sigma);
+
+  ProductFrontier frontier(total);
+  for (std::size_t i1 : t.Initial) {
+    for (std::size_t i2 : a.Initial) {
+      result->addInitial(i1 * n2 + i2);
+      frontier.push(i1 * n2 + i2);
+    }
+  }
+  std::vector<char> outputUsed(labels.count(), 0);
+  std::size_t steps = 0;
+  while (!frontier.empty()) {
+    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
+    const std::size_t pair = frontier.pop();
+    const std::size_t s1 = pair / n2;
+    const std::size_t s2 = pair % n2;
+    TransducerRow& row = result->delta[pair];
+    const auto [g1, g1End] = groupsOf(ft, s1);
+    const auto [g2, g2End] = groupsOf(fa, s2);
+    // Groups meet in label order, arcs in (output, target) order and
+    // automaton targets increase, so the row is produced sorted.
+    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
+      const std::string& input = labels.label(tg.key);
+      for (std::size_t k = tg.begin; k < tg.end; ++k) {
+        const FlatTransducer::Arc& arc = ft.arcs[k];
+        outputUsed[arc.other] = 1;
+        const std::string& output = labels.label(arc.other);
+        for (std::size_t m = ag.begin; m < ag.end; ++m) {
+          const std::size_t target = arc.target * n2 + fa.targets[m];
+          row.push_back(TransducerArc{input, output, target});
+          frontier.push(target);
+        }
+      }
+    });
+  }
+  addMarked(labels, outputUsed, result->Output);
+  return result;
+}
+
+// Expands the pair-named input product into `result`, states made by `pairs`.
+void explorePairs(const ProductSides& sides, SFT& result, NamedPairs& pairs) {
+  const SFT& t = *sides.transducer;
+  const NFA& a = *sides.automaton;
+  const LabelTable labels = labelsOf(t, &a);
+  const FlatTransducer ft = detail::flattenTransducer(t, labels, false, false);
+  const FlatAutomaton fa = detail::flattenAutomaton(a, labels, sides.automatonLoops);
+
+  result.Sigma = unionOf(t.Sigma, a.Sigma);
+  for (std::size_t i1 : t.Initial) {
+    for (std::size_t i2 : a.Initial) result.addInitial(pairs.stateOf(i1, i2));
+  }
+  std::vector<char> outputUsed(labels.count(), 0);
+  TransducerRow pending;  // the row being built; states may be added meanwhile
+  std::size_t state = 0;
+  std::size_t steps = 0;
+  while (pairs.next(state)) {
+    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
+    const auto [s1, s2] = pairs.components(state);
+    const auto [g1, g1End] = groupsOf(ft, s1);
+    const auto [g2, g2End] = groupsOf(fa, s2);
+    pending.clear();
+    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
+      for (std::size_t k = tg.begin; k < tg.end; ++k) {
+        const FlatTransducer::Arc& arc = ft.arcs[k];
+        outputUsed[arc.other] = 1;
+        for (std::size_t m = ag.begin; m < ag.end; ++m) {
+          const std::size_t target = pairs.stateOf(arc.target, fa.targets[m]);
+          pending.push_back(TransducerArc{labels.label(tg.key), labels.label(arc.other), target});
+        }
+      }
+    });
+    Transducer::_normalizeRow(pending);
+    result.delta[state] = pending;
+  }
+  addMarked(labels, outputUsed, result.Output);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------- input products
+
+std::shared_ptr<SFT> SFT::productInput(const std::shared_ptr<FA>& automaton) const {
+  return fastSkeleton(prepareSides(*this, automaton, epsilonP()));
+}
+
+std::shared_ptr<SFT> SFT::inIntersection(const std::shared_ptr<FA>& automaton) const {
+  const ProductSides sides = prepareSides(*this, automaton, epsilonP());
+  auto result = fastSkeleton(sides);
+  const std::size_t n2 = sides.automaton->size();
+  for (std::size_t f1 : sides.transducer->Final) {
+    for (std::size_t f2 : sides.automaton->Final) result->addFinal(f1 * n2 + f2);
+  }
+  return result;
+}
+
+std::shared_ptr<SFT> SFT::productInputSlow(const std::shared_ptr<FA>& automaton) const {
+  const ProductSides sides = prepareSides(*this, automaton, epsilonP());
+  auto result = std::make_shared<SFT>();
+  NamedPairs pairs(*result, *sides.transducer, *sides.automaton, true);
+  explorePairs(sides, *result, pairs);
+  return result;
+}
+
+std::shared_ptr<SFT> SFT::inIntersectionSlow(const std::shared_ptr<FA>& automaton) const {
+  const ProductSides sides = prepareSides(*this, automaton, epsilonP());
+  auto result = std::make_shared<SFT>();
+  NamedPairs pairs(*result, *sides.transducer, *sides.automaton, true);
+  explorePairs(sides, *result, pairs);
+  markNamedFinals(*result, pairs, sides.transducer->Final, sides.automaton->Final);
+  return result;
+}
+
+// ---------------------------------------------------------- output product
+
+std::shared_ptr<SFT> SFT::outIntersection(const std::shared_ptr<FA>& automaton) const {
+  const ProductSides sides = prepareSides(*this, automaton, epsilonOutP());
+  const SFT& t = *sides.transducer;
+  const NFA& a = *sides.automaton;
+  const LabelTable labels = labelsOf(t, &a);
+  const FlatTransducer ft = detail::flattenTransducer(t, labels, true, false);
+  const FlatAutomaton fa = detail::flattenAutomaton(a, labels, sides.automatonLoops);
+
+  auto result = std::make_shared<SFT>();
+  result->Output = unionOf(Output, a.Sigma);
+  NamedPairs pairs(*result, t, a, true);
+  for (std::size_t i1 : t.Initial) {
+    for (std::size_t i2 : a.Initial) result->addInitial(pairs.stateOf(i1, i2));
+  }
+  std::vector<char> inputUsed(labels.count(), 0);
+  std::vector<char> outputUsed(labels.count(), 0);
+  TransducerRow pending;
+  std::size_t state = 0;
+  std::size_t steps = 0;
+  while (pairs.next(state)) {
+    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
+    const auto [s1, s2] = pairs.components(state);
+    const auto [g1, g1End] = groupsOf(ft, s1);
+    const auto [g2, g2End] = groupsOf(fa, s2);
+    pending.clear();
+    // Groups here are keyed by output: an output must be read by the automaton.
+    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
+      outputUsed[tg.key] = 1;
+      for (std::size_t k = tg.begin; k < tg.end; ++k) {
+        const FlatTransducer::Arc& arc = ft.arcs[k];
+        inputUsed[arc.other] = 1;
+        for (std::size_t m = ag.begin; m < ag.end; ++m) {
+          const std::size_t target = pairs.stateOf(arc.target, fa.targets[m]);
+          pending.push_back(TransducerArc{labels.label(arc.other), labels.label(tg.key), target});
+        }
+      }
+    });
+    Transducer::_normalizeRow(pending);
+    result->delta[state] = pending;
+  }
+  markNamedFinals(*result, pairs, t.Final, a.Final);
+  addMarked(labels, inputUsed, result->Sigma);
+  addMarked(labels, outputUsed, result->Output);
+  return result;
+}
+
+std::shared_ptr<SFT> SFT::outIntersectionDerived(const std::shared_ptr<FA>& automaton) const {
+  return inverse()->inIntersection(automaton)->inverse();
+}
+
+// -------------------------------------------------------------- composition
+
+std::shared_ptr<SFT> SFT::composition(const std::shared_ptr<Transducer>& other) const {
+  if (!other || typeid(*other) != typeid(SFT)) throw OrvexGeneralError("Incompatible objects");
+  const SFT& second = static_cast<const SFT&>(*other);
+  // Each side waits, on an Epsilon/Epsilon loop, while the other moves alone.
+  const bool firstWaits = second.epsilonP();
+  const bool secondWaits = epsilonOutP();
+  const LabelTable labels = labelsOf(*this, nullptr, &second);
+  const FlatTransducer f1 = detail::flattenTransducer(*this, labels, true, firstWaits);
+  const FlatTransducer f2 = detail::flattenTransducer(second, labels, false, secondWaits);
+
+  auto result = std::make_shared<SFT>();
+  NamedPairs pairs(*result, *this, second, false);
+  for (std::size_t i1 : Initial) {
+    for (std::size_t i2 : second.Initial) result->addInitial(pairs.stateOf(i1, i2));
+  }
+  TransducerRow pending;
+  std::size_t state = 0;
+  std::size_t steps = 0;
+  while (pairs.next(state)) {
+    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
+    const auto [s1, s2] = pairs.components(state);
+    const auto [g1, g1End] = groupsOf(f1, s1);
+    const auto [g2, g2End] = groupsOf(f2, s2);
+    pending.clear();
+    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& a, const FlatTransducer::Group& b) {
+      for (std::size_t k = a.begin; k < a.end; ++k) {
+        for (std::size_t m = b.begin; m < b.end; ++m) {
+          const std::size_t target = pairs.stateOf(f1.arcs[k].target, f2.arcs[m].target);
+          pending.push_back(TransducerArc{labels.label(f1.arcs[k].other), labels.label(f2.arcs[m].other), target});
+        }
+      }
+    });
+    Transducer::_normalizeRow(pending);
+    result->delta[state] = pending;
+  }
+  markNamedFinals(*result, pairs, Final, second.Final);
+  result->_alphabetsFromArcs();
+  return result;
+}
+
+// -------------------------------------------------------------- projections
+
+std::shared_ptr<NFA> SFT::toInNFA() const {
+  auto nfa = std::make_shared<NFA>();
+  nfa->_setStates(States());
+  nfa->delta.resize(size());
+  nfa->Sigma = Sigma;
+  nfa->Initial = Initial;
+  nfa->Final = Final;
+  for (std::size_t s = 0; s < size(); ++s) {
+    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    NFAStateDelta& row = nfa->delta[s];
+    // Arcs of one input are contiguous, so each input opens one entry.
+    for (const TransducerArc& arc : delta[s]) {
+      if (row.empty() || row.back().label != arc.input) row.push_back(LabelTargets{arc.input, TargetSet{}});
+      row.back().targets.insert(arc.target);
+    }
+  }
+  return nfa;
+}
+
+std::shared_ptr<NFA> SFT::toOutNFA() const {
+  auto nfa = std::make_shared<NFA>();
+  nfa->_setStates(States());
+  nfa->delta.resize(size());
+  nfa->Sigma = Output;
+  nfa->Initial = Initial;
+  nfa->Final = Final;
+  for (std::size_t s = 0; s < size(); ++s) {
+    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    NFAStateDelta& row = nfa->delta[s];
+    for (const TransducerArc& arc : delta[s]) {
+      // A row has few distinct outputs; a short scan finds the entry.
+      auto entry = std::find_if(row.begin(), row.end(), [&](const LabelTargets& e) { return e.label == arc.output; });
+      if (entry == row.end()) {
+        row.push_back(LabelTargets{arc.output, TargetSet{arc.target}});
+      } else {
+        entry->targets.insert(arc.target);
+      }
+    }
+  }
+  return nfa;
+}
+
+std::shared_ptr<NFA> SFT::runOnNFA(const std::shared_ptr<FA>& automaton) const {
+  return inIntersection(automaton)->toOutNFA();
+}
+
+std::shared_ptr<NFA> SFT::runOnWord(const std::string& word) const {
+  return runOnNFA(detail::oneWordAutomaton(word));
+}
+
+// ---------------------------------------------------------- exploration steps
+
+void SFT::addTransitionQ(std::size_t source, const StateName& destination, const std::string& input,
+                         const std::string& output, std::unordered_set<StateName>& todo,
+                         const std::unordered_set<StateName>& done) {
+  if (done.count(destination) == 0) todo.insert(destination);
+  const std::size_t target = stateIndex(destination, true);
+  addTransition(source, input, output, target);
+}
+
+void SFT::addTransitionProductQ(std::size_t source, std::size_t destination, const std::string& input,
+                                const std::string& output, ProductFrontier& frontier) {
+  if (destination >= frontier.seen.size()) throw DFAstateUnknown(StateName(destination));
+  addTransition(source, input, output, destination);
+  frontier.push(destination);
+}
+
+}  // namespace orvex

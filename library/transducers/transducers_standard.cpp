@@ -1,0 +1,174 @@
+// The standard property transducers: prefix, suffix, infix, outfix and
+// hypercode transducers (input-altering, or input-preserving with the
+// `preserving` flag) and the edit channel of at most n deletions, insertions
+// and substitutions.
+//
+// Each builder lays out a few fixed states and adds, for every symbol of the
+// alphabet in its order, the transitions that copy (a/a), delete
+// (a/Epsilon) or insert (Epsilon/a) that symbol.
+// Tested by tests/library/transducers_standard_test.cpp.
+#include "common/errors.h"
+#include "common/symbols.h"
+#include "transducers/transducers.h"
+
+namespace orvex {
+
+namespace {
+
+// An SFT with integer-named states 0 .. count-1, state 0 initial, the given
+// final states and both alphabets set to the alphabet.
+std::shared_ptr<SFT> integerStates(const SymbolSet& alphabet, int count, std::initializer_list<std::size_t> finals) {
+  auto t = std::make_shared<SFT>();
+  for (int k = 0; k < count; ++k) t->addState(StateName(k));
+  t->addInitial(0);
+  t->setFinal(finals);
+  t->setSigma(alphabet);
+  t->setOutput(alphabet);
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<SFT> prefixTransducer(const SymbolSet& alphabet, bool preserving) {
+  auto t = integerStates(alphabet, 2, {1});
+  if (preserving) t->addFinal(0);
+  for (const std::string& a : alphabet) {
+    t->addTransition(0, a, a, 0);
+    t->addTransition(0, a, Epsilon, 1);
+    t->addTransition(1, a, Epsilon, 1);
+  }
+  return t;
+}
+
+std::shared_ptr<SFT> suffixTransducer(const SymbolSet& alphabet, bool preserving) {
+  auto t = integerStates(alphabet, 2, {1});
+  // Making the deleting state final adds (x, empty word), not the identity.
+  if (preserving) t->addFinal(0);
+  for (const std::string& a : alphabet) {
+    t->addTransition(0, a, Epsilon, 0);
+    t->addTransition(0, a, Epsilon, 1);
+    t->addTransition(1, a, a, 1);
+  }
+  return t;
+}
+
+std::shared_ptr<SFT> infixTransducer(const SymbolSet& alphabet, bool preserving) {
+  auto t = std::make_shared<SFT>();
+  for (int k = 0; k < 5; ++k) t->addState();
+  t->addInitial(0);
+  if (preserving) {
+    t->setFinal({0, 1, 2, 3, 4});
+  } else {
+    t->setFinal({1, 2, 3});
+  }
+  t->setSigma(alphabet);
+  t->setOutput(alphabet);
+  // 0 -> 1 deletes a non-empty prefix, 1 -> 2 copies the factor, 2 -> 3
+  // deletes a suffix; 0 -> 4 -> 3 copies from the start and then deletes.
+  for (const std::string& a : alphabet) {
+    t->addTransition(0, a, Epsilon, 1);
+    t->addTransition(1, a, Epsilon, 1);
+    t->addTransition(1, a, a, 2);
+    t->addTransition(2, a, a, 2);
+    t->addTransition(2, a, Epsilon, 3);
+    t->addTransition(3, a, Epsilon, 3);
+    t->addTransition(0, a, a, 4);
+    t->addTransition(4, a, a, 4);
+    t->addTransition(4, a, Epsilon, 3);
+  }
+  return t;
+}
+
+std::shared_ptr<SFT> outfixTransducer(const SymbolSet& alphabet, bool preserving) {
+  auto t = integerStates(alphabet, 3, {1, 2});
+  if (preserving) t->addFinal(0);
+  for (const std::string& a : alphabet) {
+    t->addTransition(0, a, a, 0);
+    t->addTransition(0, a, Epsilon, 1);
+    t->addTransition(1, a, Epsilon, 1);
+    t->addTransition(1, a, a, 2);
+    t->addTransition(2, a, a, 2);
+  }
+  return t;
+}
+
+std::shared_ptr<SFT> hypercodeTransducer(const SymbolSet& alphabet, bool preserving) {
+  auto t = integerStates(alphabet, 2, {1});
+  if (preserving) t->addFinal(0);
+  for (const std::string& a : alphabet) {
+    t->addTransition(0, a, a, 0);
+    t->addTransition(0, a, Epsilon, 1);
+    t->addTransition(1, a, Epsilon, 1);
+    t->addTransition(1, a, a, 1);
+  }
+  return t;
+}
+
+namespace {
+
+// The channel has about n * |alphabet|^3 transitions; beyond this it would
+// not fit in memory, so the request is refused before anything is built.
+constexpr std::size_t kMaxChannelTransitions = std::size_t{1} << 24;
+
+StateName channelState(std::size_t errors) { return StateName::pair(StateName(errors), StateName()); }
+StateName channelState(std::size_t errors, const std::string& symbol) {
+  return StateName::pair(StateName(errors), StateName(symbol));
+}
+
+}  // namespace
+
+std::shared_ptr<SFT> createInputAlteringSIDTrans(std::size_t n, const SymbolSet& alphabet) {
+  if (n == 0) throw OrvexGeneralError("The number of errors must be at least 1");
+  const std::size_t k = alphabet.size();
+  const std::size_t perLevel = k * k * k + 3 * k * k + 2 * k;
+  if (perLevel != 0 && n > kMaxChannelTransitions / perLevel) {
+    throw OrvexGeneralError("Too many errors for a channel transducer: " + std::to_string(n));
+  }
+  auto t = std::make_shared<SFT>();
+  t->setSigma(alphabet);
+  t->setOutput(alphabet);
+  // (k, none): k errors made; (k, s): k errors, the last one deleted s.
+  const std::size_t start = t->addState(channelState(0));
+  for (std::size_t e = 1; e <= n; ++e) {
+    t->addFinal(t->addState(channelState(e)));
+    for (const std::string& s : alphabet) t->addFinal(t->addState(channelState(e, s)));
+  }
+  t->addInitial(start);
+  auto plain = [&](std::size_t e) { return t->stateIndex(channelState(e)); };
+  auto after = [&](std::size_t e, const std::string& s) { return t->stateIndex(channelState(e, s)); };
+
+  for (std::size_t e = 0; e <= n; ++e) {
+    for (const std::string& a : alphabet) t->addTransition(plain(e), a, a, plain(e));
+  }
+  for (const std::string& s : alphabet) {
+    t->addTransition(start, s, Epsilon, after(1, s));
+    for (const std::string& u : alphabet) {
+      if (u != s) t->addTransition(start, s, u, plain(1));
+    }
+  }
+  for (std::size_t e = 2; e <= n; ++e) {
+    for (const std::string& s : alphabet) {
+      t->addTransition(plain(e - 1), s, Epsilon, plain(e));
+      t->addTransition(plain(e - 1), Epsilon, s, plain(e));
+      for (const std::string& u : alphabet) {
+        t->addTransition(after(e - 1, s), u, Epsilon, after(e, s));
+        if (u == s) continue;
+        t->addTransition(plain(e - 1), s, u, plain(e));
+        t->addTransition(after(e - 1, s), Epsilon, u, plain(e));
+        for (const std::string& r : alphabet) t->addTransition(after(e - 1, s), r, u, plain(e));
+      }
+    }
+  }
+  // After a deletion of s, copying s again would give a second path to the
+  // same result; only other symbols resume copying.
+  for (std::size_t e = 1; e <= n; ++e) {
+    for (const std::string& s : alphabet) {
+      for (const std::string& u : alphabet) {
+        if (u != s) t->addTransition(after(e, s), u, u, plain(e));
+      }
+    }
+  }
+  return t;
+}
+
+}  // namespace orvex
