@@ -294,10 +294,11 @@ A request from options (the fields not given take the window's starting values):
                         detection, correction or theta
   --fixed F             prefix (default), suffix, bifix, infix, outfix, code or
                         hypercode; for --property fixed
-  --automaton A         the automaton (Orvex text or Grail form) or regular
-  --transducer T        expression; the transducer or trajectory; the
-  --theta T             antimorphism. Each takes a file name when a file of
-                        that name exists, and the text itself otherwise.
+  --automaton A         the automaton (Orvex or Grail) or regular expression
+  --transducer T        the transducer, or the trajectory expression
+  --theta T             the antimorphism ("@Theta" and a pair of symbols a line)
+                        These three take a file name when a file of that name
+                        exists, and the text itself otherwise.
   -S S, -N N, -L L      construction: alphabet size, number and length of words
   --epsilon E           approximate maximality: error bound (default 0.01),
   --t T                 Dirichlet parameter t (default 2.001),
