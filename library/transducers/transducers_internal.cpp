@@ -137,23 +137,48 @@ FlatTransducer flattenTransducer(const Transducer& t, const LabelTable& labels, 
 
 PairIndex::PairIndex(std::size_t left, std::size_t right)
     : width_(right), dense_(left != 0 && right != 0 && left <= kDenseLimit / right) {
-  if (dense_) table_.assign(left * right, NoIndex);
+  if (dense_) {
+    table_.assign(left * right, NoIndex);
+  } else {
+    slots_.resize(1024);
+  }
+}
+
+std::size_t PairIndex::slotOf(std::uint64_t key) const {
+  // Fibonacci hashing spreads the consecutive keys of one row apart.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 20) & mask;
+  while (slots_[at].key != kEmptyKey && slots_[at].key != key) at = (at + 1) & mask;
+  return at;
+}
+
+void PairIndex::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  for (const Slot& slot : old) {
+    if (slot.key != kEmptyKey) slots_[slotOf(slot.key)] = slot;
+  }
 }
 
 std::size_t PairIndex::find(std::size_t l, std::size_t r) const {
   const std::uint64_t key = static_cast<std::uint64_t>(l) * width_ + r;
   if (dense_) return table_[key];
-  const auto found = map_.find(key);
-  return found == map_.end() ? NoIndex : found->second;
+  return slots_[slotOf(key)].state;
 }
 
 void PairIndex::set(std::size_t l, std::size_t r, std::size_t state) {
   const std::uint64_t key = static_cast<std::uint64_t>(l) * width_ + r;
   if (dense_) {
     table_[key] = state;
-  } else {
-    map_.emplace(key, state);
+    return;
   }
+  Slot& slot = slots_[slotOf(key)];
+  if (slot.key == key) {
+    slot.state = state;
+    return;
+  }
+  slot = Slot{key, state};
+  if (++used_ * 2 > slots_.size()) grow();
 }
 
 std::size_t pairSpace(std::size_t left, std::size_t right) {
@@ -168,19 +193,6 @@ std::shared_ptr<NFA> automatonOperand(const std::shared_ptr<FA>& operand) {
   if (auto* dfa = dynamic_cast<DFA*>(operand.get())) return dfa->toNFA();
   if (auto nfa = std::dynamic_pointer_cast<NFA>(operand)) return nfa;
   throw OrvexGeneralError("Incompatible objects");
-}
-
-std::shared_ptr<NFA> oneWordAutomaton(const std::string& word) {
-  auto nfa = std::make_shared<NFA>();
-  nfa->addInitial(nfa->addState());
-  if (word != Epsilon) {
-    for (const std::string& symbol : symbolsOf(word)) {
-      const std::size_t next = nfa->addState();
-      nfa->addTransition(next - 1, symbol, next);
-    }
-  }
-  nfa->addFinal(nfa->size() - 1);
-  return nfa;
 }
 
 }  // namespace orvex::detail

@@ -102,7 +102,8 @@ void forEachCommonLabel(const GroupA* a, const GroupA* aEnd, const GroupB* b, co
 }
 
 // Maps a pair of component indices to a result state: a dense table when the
-// pair space is small, a hash map otherwise.
+// pair space is small, else an open-addressing hash table (linear probing,
+// at most half full), which costs one or two cache lines per lookup.
 class PairIndex {
  public:
   PairIndex(std::size_t left, std::size_t right);
@@ -110,11 +111,22 @@ class PairIndex {
   void set(std::size_t l, std::size_t r, std::size_t state);
 
  private:
-  static constexpr std::size_t kDenseLimit = std::size_t{1} << 22;
-  std::size_t width_;                                 // right component count
-  bool dense_;                                        // table_ in use, else map_
-  std::vector<std::size_t> table_;                    // l * width_ + r -> state
-  std::unordered_map<std::uint64_t, std::size_t> map_;  // same key -> state
+  // Small enough that products built over and over (one word at a time)
+  // do not pay for clearing a large table.
+  static constexpr std::size_t kDenseLimit = std::size_t{1} << 16;
+  static constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};
+  struct Slot {
+    std::uint64_t key = kEmptyKey;  // l * width_ + r, or kEmptyKey
+    std::size_t state = NoIndex;
+  };
+  std::size_t slotOf(std::uint64_t key) const;  // the key's slot or the empty one ending its probe
+  void grow();
+
+  std::size_t width_;                // right component count
+  bool dense_;                       // table_ in use, else slots_
+  std::vector<std::size_t> table_;   // l * width_ + r -> state
+  std::vector<Slot> slots_;          // hash table; size a power of two
+  std::size_t used_ = 0;             // occupied slots
 };
 
 // left * right, or OrvexGeneralError when it does not fit in an index.
@@ -124,9 +136,5 @@ std::size_t pairSpace(std::size_t left, std::size_t right);
 // used as it is; transducers and other kinds raise OrvexGeneralError
 // "Incompatible objects".
 std::shared_ptr<NFA> automatonOperand(const std::shared_ptr<FA>& operand);
-
-// The automaton of one word (a text read symbol by symbol, Epsilon the empty
-// word): a chain of states 0 .. n, 0 initial and n final.
-std::shared_ptr<NFA> oneWordAutomaton(const std::string& word);
 
 }  // namespace orvex::detail

@@ -19,6 +19,7 @@
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/symbols.h"
+#include "fl/fl.h"
 #include "transducers/transducers.h"
 #include "transducers/transducers_internal.h"
 
@@ -29,7 +30,6 @@ using detail::FlatTransducer;
 using detail::forEachCommonLabel;
 using detail::kTransducerCheckEvery;
 using detail::LabelTable;
-using detail::PairIndex;
 
 namespace {
 
@@ -83,7 +83,8 @@ SymbolSet unionOf(const SymbolSet& a, const SymbolSet& b) {
 }
 
 // Pair-named product states created on first use and expanded in creation
-// order (first in, first out).
+// order (first in, first out). Names are collected and handed to the result
+// in one go by finish(), so its name index is built once, at its final size.
 class NamedPairs {
  public:
   NamedPairs(SFT& result, const FA& left, const FA& right, bool rightByIndex)
@@ -95,12 +96,13 @@ class NamedPairs {
     std::size_t state = index_.find(l, r);
     if (state != NoIndex) return state;
     const StateName rightName = rightByIndex_ ? StateName(r) : right_.stateName(r);
-    state = result_.addState(StateName::pair(left_.stateName(l), rightName));
+    state = names_.size();
+    names_.push_back(StateName::pair(left_.stateName(l), rightName));
+    result_.delta.emplace_back();
     index_.set(l, r, state);
     components_.emplace_back(l, r);
     return state;
   }
-  std::size_t find(std::size_t l, std::size_t r) const { return index_.find(l, r); }
   // The next state to expand, in creation order; false when none is left.
   bool next(std::size_t& state) {
     if (head_ == components_.size()) return false;
@@ -108,24 +110,34 @@ class NamedPairs {
     return true;
   }
   std::pair<std::size_t, std::size_t> components(std::size_t state) const { return components_[state]; }
+  // Gives the result its state names (pairs are unique, so are the names).
+  void finish() { result_._setStates(std::move(names_)); }
 
  private:
   SFT& result_;
   const FA& left_;
   const FA& right_;
   bool rightByIndex_;  // automata are named by their indices in products
-  PairIndex index_;    // (l, r) -> result state
+  detail::PairIndex index_;                                      // (l, r) -> result state
+  std::vector<StateName> names_;                                 // result state -> its pair name
   std::vector<std::pair<std::size_t, std::size_t>> components_;  // result state -> (l, r)
   std::size_t head_ = 0;                                         // next state to expand
 };
 
-// Finals of a pair-named product: every existing pair of final states.
-void markNamedFinals(SFT& result, const NamedPairs& pairs, const IndexSet& left, const IndexSet& right) {
-  for (std::size_t f1 : left) {
-    for (std::size_t f2 : right) {
-      const std::size_t state = pairs.find(f1, f2);
-      if (state != NoIndex) result.addFinal(state);
-    }
+std::vector<char> finalMarks(const FA& fa) {
+  std::vector<char> marks(fa.size(), 0);
+  for (std::size_t f : fa.Final) marks[f] = 1;
+  return marks;
+}
+
+// Finals of a pair-named product: every existing pair of final states (found
+// by scanning the created pairs, not all pairs of finals).
+void markNamedFinals(SFT& result, const NamedPairs& pairs, const FA& left, const FA& right) {
+  const std::vector<char> leftFinal = finalMarks(left);
+  const std::vector<char> rightFinal = finalMarks(right);
+  for (std::size_t state = 0; state < result.size(); ++state) {
+    const auto [l, r] = pairs.components(state);
+    if (leftFinal[l] && rightFinal[r]) result.Final.insert(result.Final.end(), state);
   }
 }
 
@@ -174,6 +186,12 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
     TransducerRow& row = result->delta[pair];
     const auto [g1, g1End] = groupsOf(ft, s1);
     const auto [g2, g2End] = groupsOf(fa, s2);
+    // Size the row first: one allocation per state instead of a few.
+    std::size_t arcs = 0;
+    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
+      arcs += (tg.end - tg.begin) * (ag.end - ag.begin);
+    });
+    row.reserve(arcs);
     // Groups meet in label order, arcs in (output, target) order and
     // automaton targets increase, so the row is produced sorted.
     forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
@@ -229,6 +247,7 @@ void explorePairs(const ProductSides& sides, SFT& result, NamedPairs& pairs) {
     Transducer::_normalizeRow(pending);
     result.delta[state] = pending;
   }
+  pairs.finish();
   addMarked(labels, outputUsed, result.Output);
 }
 
@@ -263,7 +282,7 @@ std::shared_ptr<SFT> SFT::inIntersectionSlow(const std::shared_ptr<FA>& automato
   auto result = std::make_shared<SFT>();
   NamedPairs pairs(*result, *sides.transducer, *sides.automaton, true);
   explorePairs(sides, *result, pairs);
-  markNamedFinals(*result, pairs, sides.transducer->Final, sides.automaton->Final);
+  markNamedFinals(*result, pairs, *sides.transducer, *sides.automaton);
   return result;
 }
 
@@ -309,7 +328,8 @@ std::shared_ptr<SFT> SFT::outIntersection(const std::shared_ptr<FA>& automaton) 
     Transducer::_normalizeRow(pending);
     result->delta[state] = pending;
   }
-  markNamedFinals(*result, pairs, t.Final, a.Final);
+  pairs.finish();
+  markNamedFinals(*result, pairs, t, a);
   addMarked(labels, inputUsed, result->Sigma);
   addMarked(labels, outputUsed, result->Output);
   return result;
@@ -356,7 +376,8 @@ std::shared_ptr<SFT> SFT::composition(const std::shared_ptr<Transducer>& other) 
     Transducer::_normalizeRow(pending);
     result->delta[state] = pending;
   }
-  markNamedFinals(*result, pairs, Final, second.Final);
+  pairs.finish();
+  markNamedFinals(*result, pairs, *this, second);
   result->_alphabetsFromArcs();
   return result;
 }
@@ -410,7 +431,7 @@ std::shared_ptr<NFA> SFT::runOnNFA(const std::shared_ptr<FA>& automaton) const {
 }
 
 std::shared_ptr<NFA> SFT::runOnWord(const std::string& word) const {
-  return runOnNFA(detail::oneWordAutomaton(word));
+  return runOnNFA(FL(std::vector<std::string>{word}).trieFA()->toNFA());
 }
 
 // ---------------------------------------------------------- exploration steps

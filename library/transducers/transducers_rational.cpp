@@ -71,6 +71,7 @@ std::shared_ptr<SFT> SFT::inverse() const {
   result->Sigma = Output;
   result->Output = Sigma;
   for (std::size_t s = 0; s < size(); ++s) {
+    if (s % kTransducerCheckEvery == 0) checkInterrupt();
     for (const TransducerArc& arc : delta[s]) result->delta[s].push_back(TransducerArc{arc.output, arc.input, arc.target});
   }
   result->_normalizeRows();

@@ -18,6 +18,7 @@
 #include "common/interrupt.h"
 #include "common/symbols.h"
 #include "common/word_utils.h"
+#include "fl/fl.h"
 #include "transducers/transducers.h"
 #include "transducers/transducers_internal.h"
 
@@ -373,14 +374,22 @@ std::shared_ptr<NFA> SFT::square() const { return squareAutomaton(*this, true); 
 
 // ------------------------------------------------------------ membership
 
+namespace {
+
+// The minimal acyclic automaton and the trie of a one-word language.
+std::shared_ptr<FA> wordMADFA(const std::string& word) { return FL(std::vector<std::string>{word}).MADFA(); }
+std::shared_ptr<FA> wordTrie(const std::string& word) { return FL(std::vector<std::string>{word}).trieFA()->toNFA(); }
+
+}  // namespace
+
 bool SFT::evalWordP(const std::pair<std::string, std::string>& words) const {
-  const auto restricted = inIntersection(detail::oneWordAutomaton(words.first));
-  return !restricted->outIntersection(detail::oneWordAutomaton(words.second))->emptyP();
+  const auto restricted = inIntersection(wordMADFA(words.first));
+  return !restricted->outIntersection(wordMADFA(words.second))->emptyP();
 }
 
 bool SFT::evalWordSlowP(const std::pair<std::string, std::string>& words) const {
-  const auto restricted = inIntersectionSlow(detail::oneWordAutomaton(words.first));
-  return !restricted->outIntersection(detail::oneWordAutomaton(words.second))->emptyP();
+  const auto restricted = inIntersectionSlow(wordTrie(words.first));
+  return !restricted->outIntersection(wordTrie(words.second))->emptyP();
 }
 
 }  // namespace orvex
