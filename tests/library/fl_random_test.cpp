@@ -63,6 +63,24 @@ TEST(RndWGen, EveryWordBelongsToTheLanguage) {
   }
 }
 
+TEST(RndWGen, DrawnWordsCarryTheFieldsOfAppendedWords) {
+  FL language;
+  language.addWord(Word(std::vector<std::string>{"ab", "c", "c"}));
+  language.addWord(Word(std::vector<std::string>{"c"}));
+  RndWGen generator(language.MADFA());
+  std::mt19937_64 engine(3);
+  for (int i = 0; i < 50; ++i) {
+    const Word drawn = generator.next(engine);
+    Word appended;
+    for (const std::string& symbol : drawn) appended.append(symbol);
+    EXPECT_EQ(drawn.data, appended.data);
+    EXPECT_EQ(drawn.Sigma, appended.Sigma);
+    EXPECT_EQ(drawn.simple, appended.simple);
+    EXPECT_EQ(drawn.Epsilon, appended.Epsilon);
+    EXPECT_EQ(drawn.simple, drawn.size() == 1);
+  }
+}
+
 TEST(RndWGen, OnlyTheEmptyWordFromOneState) {
   const std::shared_ptr<ADFA> single = FL({"@epsilon"}, SymbolSet{"a"}).MADFA();
   ASSERT_EQ(single->size(), 1u);
