@@ -88,8 +88,35 @@ void BM_SubsetConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_SubsetConstruction)->Arg(12)->Arg(16)->Arg(18)->Unit(benchmark::kMillisecond);
 
+// Like randomNFA, but only the first 60% of the states are useful: the next
+// 20% are reachable dead ends and the last 20% are unreachable.
+std::shared_ptr<NFA> partlyUselessNFA(std::size_t transitions, unsigned seed) {
+  std::mt19937_64 random(seed);
+  const std::size_t states = transitions / 10;
+  const std::size_t core = states * 6 / 10;
+  const std::size_t deadEnds = states * 2 / 10;
+  const char* labels[] = {"a", "b", "c", "d"};
+  auto nfa = std::make_shared<NFA>();
+  for (std::size_t i = 0; i < states; ++i) nfa->addState();
+  for (std::size_t k = 0; k < transitions; ++k) {
+    const std::size_t source = random() % states;
+    std::size_t target;
+    if (source < core) {
+      target = random() % (core + deadEnds);
+    } else if (source < core + deadEnds) {
+      target = core + random() % deadEnds;
+    } else {
+      target = random() % states;
+    }
+    nfa->addTransition(source, labels[random() % 4], target);
+  }
+  nfa->addInitial(0);
+  for (std::size_t i = 0; i < core; i += 97) nfa->addFinal(i);
+  return nfa;
+}
+
 void BM_Trim(benchmark::State& state) {
-  const auto nfa = randomNFA(static_cast<std::size_t>(state.range(0)), 1);
+  const auto nfa = partlyUselessNFA(static_cast<std::size_t>(state.range(0)), 1);
   for (auto _ : state) {
     state.PauseTiming();
     auto copy = nfa->dup();

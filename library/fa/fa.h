@@ -1,7 +1,25 @@
 // The finite-automaton module: NFA and DFA with their language operators.
 //
-// Include this header to use automata. Operators work on shared pointers and
-// dispatch to the left operand's static class:
+// Include this header to use automata. Create them with std::make_shared
+// (operations that answer "the automaton itself", such as NFA::toNFA and the
+// DFA star of a one-state final automaton, rely on shared ownership):
+//
+//   auto a = std::make_shared<orvex::NFA>();
+//   std::size_t p = a->stateIndex(orvex::StateName("p"), true);  // by name
+//   std::size_t q = a->addState();                              // named "1"
+//   a->addInitial(p);
+//   a->addFinal(q);
+//   a->addTransition(p, "x", q);
+//   bool yes = a->evalWordP("x");
+//   auto d = a->toDFA();
+//
+// Subclasses (transducers, acyclic automata) reuse the state handling of FA
+// and the searches of OFA; see the hooks documented in fa_base.h, nfa.h and
+// dfa.h (appendSuccessors, _stateAppended, _permuteStates, the
+// _deleteRef* hooks, and the virtual dup/deleteState(s)/trim/complete).
+//
+// Operators work on shared pointers and dispatch to the left operand's
+// static class:
 //   a | b   union          (a->disj(b))
 //   a & b   intersection   (a->conjunction(b))
 //   a - b   difference     (a->difference(b), DFA only)

@@ -238,10 +238,12 @@ void DFA::joinStates(std::vector<std::vector<std::size_t>> classes) {
   std::vector<std::size_t> representative(size(), NoIndex);
   std::vector<std::size_t> replaced;  // in class order
   for (const auto& members : classes) {
+    for (std::size_t member : members) _checkIndex(member);
+  }
+  for (const auto& members : classes) {
     if (members.empty()) continue;
     const std::size_t r = members.front();
     for (std::size_t k = 1; k < members.size(); ++k) {
-      _checkIndex(members[k]);
       if (Initial == members[k]) Initial = r;
       representative[members[k]] = r;
       replaced.push_back(members[k]);

@@ -309,6 +309,7 @@ IndexSet NFA::evalSymbol(const IndexSet& states, const std::string& symbol) cons
   std::vector<char> in(size(), 0);
   std::vector<std::size_t> next;
   for (std::size_t s : states) {
+    _checkIndex(s);
     const LabelTargets* entry = findEntry(s, symbol);
     if (entry == nullptr) continue;
     for (std::size_t t : entry->targets) {

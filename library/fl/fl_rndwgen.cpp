@@ -8,8 +8,8 @@
 
 #include "common/errors.h"
 #include "common/interrupt.h"
+#include "common/random.h"
 #include "fl/adfa.h"
-#include "fl/fl_random.h"
 #include "fl/rnd_wgen.h"
 
 namespace orvex {
@@ -168,15 +168,19 @@ std::size_t RndWGen::pickExact(std::size_t state, std::mt19937_64& engine) const
   return rowStart_[state + 1] - 1;
 }
 
+// Uniform real in [0, 1) from one 64-bit draw (exact in an 80-bit long
+// double; a platform rounding up to 1 only ever picks a row's last edge).
+long double unitDraw(std::mt19937_64& engine) { return static_cast<long double>(engine()) * 0x1p-64L; }
+
 std::size_t RndWGen::pickScaled(std::size_t state, std::mt19937_64& engine) const {
-  const long double u = std::generate_canonical<long double, 64>(engine);
+  const long double u = unitDraw(engine);
   for (std::size_t e = rowStart_[state]; e + 1 < rowStart_[state + 1]; ++e) {
     if (u < cumulative_[e]) return e;
   }
   return rowStart_[state + 1] - 1;
 }
 
-Word RndWGen::next() { return next(detail::flRandomEngine()); }
+Word RndWGen::next() { return next(randomGenerator()); }
 
 Word RndWGen::next(std::mt19937_64& engine) {
   Word word;
@@ -188,7 +192,7 @@ Word RndWGen::next(std::mt19937_64& engine) {
     if (++steps % kCheckEvery == 0) checkInterrupt();
     if (final_[state]) {
       const bool stop = exact_ ? std::uniform_int_distribution<std::uint64_t>(1, words_[state] + 1)(engine) == 1
-                               : std::generate_canonical<long double, 64>(engine) < stopChance_[state];
+                               : unitDraw(engine) < stopChance_[state];
       if (stop || rowStart_[state] == rowStart_[state + 1]) return word;
     }
     const std::size_t e = exact_ ? pickExact(state, engine) : pickScaled(state, engine);

@@ -6,6 +6,7 @@
 // structural hash are computed once, when a node is made, from its operands.
 // Every walk over a tree (alphabet, symbols, equality, rendering, destruction)
 // uses an explicit stack, so trees nested a million levels deep are safe.
+// The automata of expressions are built in reex_pd.cpp and reex_nfa.cpp.
 // Tested by tests/library/reex_nodes_test.cpp and tests/library/reex_parser_test.cpp.
 #pragma once
 
@@ -25,6 +26,7 @@ using SymbolSetPtr = std::shared_ptr<const SymbolSet>;
 
 class RegExp;
 using RegExpPtr = std::shared_ptr<RegExp>;
+class NFA;
 
 // Root of every expression kind; carries nothing.
 class RegularExpression {
@@ -87,6 +89,21 @@ class RegExp : public RegularExpression {
   // Same kind, same structure, and at every node alphabets that are equal or
   // of which one is absent.
   bool operator==(const RegExp& other) const;
+
+  // An automaton without empty-word transitions for the expression, by the
+  // named construction: "nfaPD" (default), "nfaPDDAG" or "nfaPDNaive".
+  // Other names raise regexpInvalidMethod.
+  std::shared_ptr<NFA> toNFA(const std::string& nfa_method = "nfaPD") const;
+  // The partial-derivative automaton by the named method; by default
+  // nfaPDNaive for @empty_set, @sigmaS and @sigmaP alone, nfaPDDAG otherwise.
+  std::shared_ptr<NFA> nfaPD(const std::optional<std::string>& pdmethod = std::nullopt) const;
+  // The automaton of the shared expression graph (see reex_pd.h); states are
+  // named by node number.
+  std::shared_ptr<NFA> nfaPDDAG() const;
+  // The direct construction on the expression's own derivatives, for the
+  // constants and atoms; states are named by the derivatives' renderings.
+  // Other kinds raise regexpInvalidMethod.
+  std::shared_ptr<NFA> nfaPDNaive() const;
 
  protected:
   // `val` and `pw` only feed the flag and the hash; CAtom and Power keep them,

@@ -212,6 +212,10 @@ TEST(ADFAMinimal, RandomAutomataReachTheMinimalSize) {
     // The minimal trim automaton plus the dead state.
     EXPECT_EQ(minimal->size(), residualCount(*adfa, states) + 1) << adfa->str();
     EXPECT_EQ(minimal->minimal()->size(), minimal->size());
+    // The general minimal complete DFA has the same size and language.
+    const std::shared_ptr<DFA> general = adfa->forceToDFA()->minimal();
+    EXPECT_EQ(general->size(), minimal->size());
+    EXPECT_TRUE(sameLanguage(*general, *minimal, {"a", "b"}, states));
     // The minimal acyclic automaton of the same language agrees.
     FL language;
     for (const std::string& word : oracle::acceptedWords(*adfa, {"a", "b"}, states)) language.addWord(word);
@@ -239,10 +243,13 @@ TEST(ADFAConversions, ToANFAForceToDFAAndToADFA) {
   EXPECT_EQ(anfa->Sigma, adfa->Sigma);
   EXPECT_EQ(anfa->countTransitions(), adfa->countTransitions());
   EXPECT_TRUE(sameLanguage(*anfa, *adfa, {"a", "b"}, 3));
-  EXPECT_EQ(typeid(*adfa->toNFA()), typeid(ANFA));
+  const std::shared_ptr<NFA> asNFA = adfa->toNFA();
+  const NFA& nfaObject = *asNFA;
+  EXPECT_EQ(typeid(nfaObject), typeid(ANFA));
 
   const std::shared_ptr<DFA> plain = adfa->forceToDFA();
-  EXPECT_EQ(typeid(*plain), typeid(DFA));
+  const DFA& plainObject = *plain;
+  EXPECT_EQ(typeid(plainObject), typeid(DFA));
   EXPECT_EQ(plain->States(), adfa->States());
   EXPECT_TRUE(sameLanguage(*plain, *adfa, {"a", "b"}, 3));
 

@@ -1,0 +1,37 @@
+// The `vandrel` program: answers requests given as JSON or as options with
+// get_response and prints each answer as one JSON object. Everything the
+// program does lives in the cli modules; main only connects them to the
+// process's arguments and standard streams and turns unusable input into a
+// message and exit status 2.
+// Tested by tests/cli/program_test.cpp.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/modes.h"
+#include "cli/unusable_input.h"
+#include "requests/handlers.h"
+
+int main(int argc, char** argv) {
+  using namespace vandrel::cli;
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const Responder respond = [](const vandrel::RequestRecord& request) { return vandrel::get_response(request); };
+
+  int status = EXIT_UNUSABLE;
+  try {
+    status = runCommandLine(parseCommandLine(args), respond, Streams{std::cin, std::cout, std::cerr});
+  } catch (const UnusableInput& unusable) {
+    std::cerr << "Error: " << unusable.what() << '\n';
+  } catch (const std::exception& failure) {
+    // Not hidden: out of memory while reading, say; reported as a message, never a crash.
+    std::cerr << "Error: " << failure.what() << '\n';
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "Error: The answer could not be written to standard output.\n";
+    return EXIT_UNUSABLE;
+  }
+  return status;
+}

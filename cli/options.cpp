@@ -1,0 +1,324 @@
+// Command-line options. Arguments are read left to right; an option's value is
+// the next argument or follows "=" ("--question=satisfaction"). A later
+// request option replaces an earlier one, as in most shells' tools. Text
+// options take a file name when the argument names an existing file and the
+// text itself otherwise; both are trimmed like the window's text areas.
+// Tested by tests/cli/options_test.cpp and tests/cli/program_test.cpp.
+#include "cli/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "cli/text_input.h"
+#include "cli/unusable_input.h"
+
+#ifndef VANDREL_VERSION
+#define VANDREL_VERSION "unknown"
+#endif
+
+namespace vandrel::cli {
+
+namespace {
+
+// A named entry of a drop-down list and its number in the request.
+struct Choice {
+  std::string_view name;  // lower case, as typed on the command line
+  std::int64_t number;    // the value the request record carries
+};
+
+constexpr Choice kQuestions[] = {{"satisfaction", 1}, {"maximality", 2}, {"construction", 3}, {"approximate", 4}};
+constexpr Choice kProperties[] = {{"fixed", 1}, {"trajectory", 2}, {"detection", 3}, {"correction", 4}, {"theta", 5}};
+constexpr Choice kFixedTypes[] = {{"prefix", 1}, {"suffix", 2}, {"bifix", 3},    {"infix", 4},
+                                  {"outfix", 5}, {"code", 6},   {"hypercode", 7}};
+
+// The window's starting values of the entries that start filled.
+constexpr double kDefaultEpsilon = 0.01;
+constexpr std::int64_t kDefaultDisplacement = 1;
+constexpr double kDefaultDirichletT = 2.001;
+constexpr std::int64_t kDefaultFixedType = 1;  // "Prefix"
+constexpr double kDefaultTimeLimit = 60;
+
+// Longest piece of a user's argument quoted back in a message.
+constexpr std::size_t kMaxQuotedArgument = 60;
+
+std::string quotedArgument(std::string_view value) {
+  if (value.size() <= kMaxQuotedArgument) return "'" + std::string(value) + "'";
+  return "'" + std::string(value.substr(0, kMaxQuotedArgument)) + "...'";
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
+  return lower;
+}
+
+// The number text without blanks around and without one leading "+"; nullopt
+// when nothing is left or a second sign follows the "+".
+std::optional<std::string> numberChars(std::string_view value) {
+  std::string chars = trimmed(value);
+  if (!chars.empty() && chars.front() == '+') {
+    chars.erase(0, 1);
+    if (!chars.empty() && (chars.front() == '+' || chars.front() == '-')) return std::nullopt;
+  }
+  if (chars.empty()) return std::nullopt;
+  return chars;
+}
+
+// A whole number; values beyond 64 bits are clamped, as the window's entries do.
+std::int64_t wholeNumber(std::string_view option, std::string_view value) {
+  const std::optional<std::string> chars = numberChars(value);
+  std::int64_t number = 0;
+  if (chars) {
+    const char* end = chars->data() + chars->size();
+    const auto [stop, status] = std::from_chars(chars->data(), end, number);
+    if (stop == end && status == std::errc::result_out_of_range) {
+      return chars->front() == '-' ? std::numeric_limits<std::int64_t>::min()
+                                   : std::numeric_limits<std::int64_t>::max();
+    }
+    if (stop == end && status == std::errc()) return number;
+  }
+  throw UnusableInput(std::string(option) + " needs a whole number (got " + quotedArgument(value) + ").");
+}
+
+// A finite real written with a full stop ("2.001", ".5", "1e-3").
+double realNumber(std::string_view option, std::string_view value) {
+  const std::optional<std::string> chars = numberChars(value);
+  double number = 0;
+  if (chars) {
+    const char* end = chars->data() + chars->size();
+    const auto [stop, status] = std::from_chars(chars->data(), end, number, std::chars_format::general);
+    if (stop == end && status == std::errc() && std::isfinite(number)) return number;
+  }
+  throw UnusableInput(std::string(option) + " needs a finite number (got " + quotedArgument(value) + ").");
+}
+
+std::string choiceNames(std::span<const Choice> choices) {
+  std::string names;
+  for (const Choice& c : choices) names += (names.empty() ? "" : ", ") + std::string(c.name);
+  return names;
+}
+
+// A list entry by name (any letter case) or by its number.
+std::int64_t choiceNumber(std::string_view option, std::string_view value, std::span<const Choice> choices) {
+  const std::string name = lowerCase(trimmed(value));
+  for (const Choice& c : choices) {
+    if (name == c.name || name == std::to_string(c.number)) return c.number;
+  }
+  throw UnusableInput(std::string(option) + " must be one of " + choiceNames(choices) + " (got " +
+                      quotedArgument(value) + ").");
+}
+
+// The text of a text option: the file's content when the argument names an
+// existing file, else the argument itself; trimmed either way.
+std::string textArgument(std::string_view option, const std::string& value) {
+  std::error_code failure;
+  if (std::filesystem::exists(value, failure)) {
+    const std::string content = readWholeFile(value);
+    if (!isText(content)) throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (" + value + ")");
+    return trimmed(content);
+  }
+  if (!isText(value)) throw UnusableInput("The text given to " + std::string(option) + " is not UTF-8 text.");
+  return trimmed(value);
+}
+
+// Every request field as the window fills it before any panel is touched.
+RequestRecord defaultRequest() {
+  RequestRecord record;
+  record.set(field::question, std::int64_t{0});
+  record.set(field::automata_text, std::string());
+  record.set(field::epsilon, kDefaultEpsilon);
+  record.set(field::displacement, kDefaultDisplacement);
+  record.set(field::dirichletT, kDefaultDirichletT);
+  record.set(field::property_type, std::int64_t{0});
+  record.set(field::s_int, std::monostate{});
+  record.set(field::n_int, std::monostate{});
+  record.set(field::l_int, std::monostate{});
+  record.set(field::fixed_type, kDefaultFixedType);
+  record.set(field::theta_text, std::string());
+  record.set(field::transducer_text, std::string());
+  record.set(field::time_limit, kDefaultTimeLimit);
+  return record;
+}
+
+// A request option: its name and how its value goes into the record.
+struct RequestOption {
+  std::string_view name;  // as typed, with its dashes
+  // Reads the value and sets the option's field; throws UnusableInput when the value is malformed.
+  void (*apply)(std::string_view option, const std::string& value, RequestRecord& record);
+};
+
+using Arg = const std::string&;
+const RequestOption kRequestOptions[] = {
+    {"--question",
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::question, choiceNumber(o, v, kQuestions)); }},
+    {"--property",
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::property_type, choiceNumber(o, v, kProperties)); }},
+    {"--fixed",
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::fixed_type, choiceNumber(o, v, kFixedTypes)); }},
+    {"--automaton",
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::automata_text, textArgument(o, v)); }},
+    {"--transducer",
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::transducer_text, textArgument(o, v)); }},
+    {"--theta", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::theta_text, textArgument(o, v)); }},
+    {"-S", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::s_int, wholeNumber(o, v)); }},
+    {"-N", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::n_int, wholeNumber(o, v)); }},
+    {"-L", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::l_int, wholeNumber(o, v)); }},
+    {"--epsilon", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::epsilon, realNumber(o, v)); }},
+    {"--t", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::dirichletT, realNumber(o, v)); }},
+    {"--displacement",
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::displacement, wholeNumber(o, v)); }},
+    // As in the window: a limit of 0 or below means no limit.
+    {"--time-limit",
+     [](std::string_view o, Arg v, RequestRecord& r) {
+       const double limit = realNumber(o, v);
+       r.set(field::time_limit, limit > 0 ? Value(limit) : Value(std::monostate{}));
+     }},
+};
+
+const RequestOption* findRequestOption(std::string_view name) {
+  for (const RequestOption& option : kRequestOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+bool isFlag(std::string_view option) {
+  return option == "--help" || option == "-h" || option == "--version" || option == "--dump-request";
+}
+
+const std::string kSeeHelp = " See 'vandrel --help'.";
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  RequestRecord request = defaultRequest();
+  bool help = false;
+  bool version = false;
+  bool requestOptions = false;
+  std::optional<std::string> batch;
+  std::optional<std::string> single;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-" || arg.empty() || arg.front() != '-') {
+      if (single) throw UnusableInput("Only one request file may be given." + kSeeHelp);
+      single = arg;
+      continue;
+    }
+    std::string option = arg;
+    std::optional<std::string> value;
+    if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+      option = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    if (isFlag(option)) {
+      if (value) throw UnusableInput(option + " takes no value." + kSeeHelp);
+      help = help || option == "--help" || option == "-h";
+      version = version || option == "--version";
+      line.dumpRequest = line.dumpRequest || option == "--dump-request";
+      continue;
+    }
+    const RequestOption* requestOption = findRequestOption(option);
+    if (option != "--batch" && requestOption == nullptr) {
+      throw UnusableInput("Unknown option " + quotedArgument(option) + "." + kSeeHelp);
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) throw UnusableInput(option + " needs a value." + kSeeHelp);
+      value = args[++i];
+    }
+    if (requestOption == nullptr) {
+      batch = *value;
+    } else {
+      requestOption->apply(option, *value, request);
+      requestOptions = true;
+    }
+  }
+
+  if (help) {
+    line.mode = Mode::Help;
+  } else if (version) {
+    line.mode = Mode::Version;
+  } else if ((single || batch) && requestOptions) {
+    throw UnusableInput("Request options cannot be combined with a JSON request file." + kSeeHelp);
+  } else if (single && batch) {
+    throw UnusableInput("Give either one request file or --batch, not both." + kSeeHelp);
+  } else if (single) {
+    line.mode = Mode::Single;
+    line.source = *single;
+  } else if (batch) {
+    line.mode = Mode::Batch;
+    line.source = *batch;
+  } else if (requestOptions) {
+    line.mode = Mode::Options;
+    line.request = std::move(request);
+  } else {
+    throw UnusableInput("No request given." + kSeeHelp);
+  }
+  return line;
+}
+
+std::string versionText() { return std::string("vandrel ") + VANDREL_VERSION + "\n"; }
+
+std::string helpText() {
+  return R"(Usage: vandrel FILE.json | -
+       vandrel --batch FILE.jsonl | -
+       vandrel --question Q --property P [OPTIONS]
+
+Answers questions about a regular language and a code property, the same
+requests the Vandrel window answers, and prints each answer as one JSON object.
+
+Requests as JSON:
+  FILE.json, -          one request (from standard input with -): a JSON object
+                        whose keys are request fields: question, automata_text,
+                        epsilon, displacement, dirichletT, property_type, s_int,
+                        n_int, l_int, fixed_type, theta_text, transducer_text,
+                        time_limit. A missing key or null means "none"; there is
+                        no time limit unless time_limit is given.
+  --batch FILE|-        one request per line, one answer per line, in order.
+                        Blank lines are skipped; a line that is not a usable
+                        request gets an error answer and the batch goes on.
+
+A request from options (the fields not given take the window's starting values):
+  --question Q          satisfaction, maximality, construction or approximate
+  --property P          fixed, trajectory (or input-altering transducer),
+                        detection, correction or theta
+  --fixed F             prefix (default), suffix, bifix, infix, outfix, code or
+                        hypercode; for --property fixed
+  --automaton A         the automaton (Orvex or Grail) or regular expression
+  --transducer T        the transducer, or the trajectory expression
+  --theta T             the antimorphism ("@Theta" and a pair of symbols a line)
+                        These three take a file name when a file of that name
+                        exists, and the text itself otherwise.
+  -S S, -N N, -L L      construction: alphabet size, number and length of words
+  --epsilon E           approximate maximality: error bound (default 0.01),
+  --t T                 Dirichlet parameter t (default 2.001),
+  --displacement D      displacement (default 1)
+  --time-limit SECONDS  give up after this long (default 60; 0 means no limit)
+
+Other options:
+  --dump-request        print the request record instead of answering it
+  --help                print this help
+  --version             print the version
+
+Output: an answer is {"result": ..., "proof": ..., "isSatisfied": ...} (the
+fields the question gives), a refusal is {"error_message": ...}.
+Exit status: 0 answer; 1 refusal (in a batch: some line got no answer);
+2 unusable input or options, with a message on standard error.
+
+Examples:
+  vandrel --question satisfaction --property fixed --fixed prefix --automaton '0+10+110'
+  echo '{"question": 3, "property_type": 1, "s_int": 2, "n_int": 4, "l_int": 3}' | vandrel -
+)";
+}
+
+}  // namespace vandrel::cli

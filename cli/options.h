@@ -1,0 +1,38 @@
+// The command line of `vandrel`: which mode it runs in (one JSON request, a
+// batch of them, or one request built from options) and, for the options, the
+// request record they describe, filled the way the window fills it.
+// Tested by tests/cli/options_test.cpp and tests/cli/program_test.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "requests/records.h"
+
+namespace vandrel::cli {
+
+enum class Mode {
+  Help,     // --help: print the help text
+  Version,  // --version: print the version
+  Single,   // FILE.json or -: one JSON request
+  Batch,    // --batch FILE.jsonl or -: one JSON request per line
+  Options,  // a request built from --question, --property and the rest
+};
+
+struct CommandLine {
+  Mode mode = Mode::Help;
+  std::string source;        // Single and Batch: the file name, "-" for standard input
+  RequestRecord request;     // Options: every request field, in the window's order
+  bool dumpRequest = false;  // print the request record instead of answering it
+};
+
+// Reads the arguments (without the program name). Throws UnusableInput for an
+// unknown option, a missing or malformed value, a file that cannot be read as
+// text, or a combination of modes.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help and --version, each ending with a line break.
+std::string helpText();
+std::string versionText();
+
+}  // namespace vandrel::cli
