@@ -2,7 +2,7 @@
 // text and parsed; a batch is read line by line (each line bounded), so a batch
 // of any length runs in the memory of its largest line, and every answer is
 // flushed as soon as it is written, for readers on the other end of a pipe.
-// Tested by tests/cli/program_test.cpp.
+// Tested by tests/cli/modes_test.cpp and tests/cli/program_test.cpp.
 #include "cli/modes.h"
 
 #include <fstream>
@@ -46,13 +46,11 @@ int runRequest(const RequestRecord& request, bool dump, const Responder& respond
 }
 
 std::string readRequestSource(const std::string& source, std::istream& in) {
-  if (source == "-") {
-    std::string text = readWholeStream(in, "The standard input");
-    if (!isText(text)) throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (standard input)");
-    return text;
+  const bool standardInput = source == "-";
+  std::string text = standardInput ? readWholeStream(in, "The standard input") : readWholeFile(source);
+  if (!isText(text)) {
+    throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (" + (standardInput ? "standard input" : source) + ")");
   }
-  std::string text = readWholeFile(source);
-  if (!isText(text)) throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (" + source + ")");
   return text;
 }
 

@@ -1,7 +1,7 @@
 // The program's modes: one JSON request, a batch of JSON requests, one request
 // built from options, help and version. Each writes its answers as JSON lines
 // and gives the exit status.
-// Tested by tests/cli/program_test.cpp.
+// Tested by tests/cli/modes_test.cpp and tests/cli/program_test.cpp.
 #pragma once
 
 #include <istream>

@@ -30,8 +30,8 @@ namespace {
 
 // A named entry of a drop-down list and its number in the request.
 struct Choice {
-  std::string_view name;
-  std::int64_t number;
+  std::string_view name;  // lower case, as typed on the command line
+  std::int64_t number;    // the value the request record carries
 };
 
 constexpr Choice kQuestions[] = {{"satisfaction", 1}, {"maximality", 2}, {"construction", 3}, {"approximate", 4}};
@@ -151,7 +151,8 @@ RequestRecord defaultRequest() {
 
 // A request option: its name and how its value goes into the record.
 struct RequestOption {
-  std::string_view name;
+  std::string_view name;  // as typed, with its dashes
+  // Reads the value and sets the option's field; throws UnusableInput when the value is malformed.
   void (*apply)(std::string_view option, const std::string& value, RequestRecord& record);
 };
 
@@ -293,10 +294,11 @@ A request from options (the fields not given take the window's starting values):
                         detection, correction or theta
   --fixed F             prefix (default), suffix, bifix, infix, outfix, code or
                         hypercode; for --property fixed
-  --automaton A         the automaton (Orvex text or Grail form) or regular
-  --transducer T        expression; the transducer or trajectory; the
-  --theta T             antimorphism. Each takes a file name when a file of
-                        that name exists, and the text itself otherwise.
+  --automaton A         the automaton (Orvex or Grail) or regular expression
+  --transducer T        the transducer, or the trajectory expression
+  --theta T             the antimorphism ("@Theta" and a pair of symbols a line)
+                        These three take a file name when a file of that name
+                        exists, and the text itself otherwise.
   -S S, -N N, -L L      construction: alphabet size, number and length of words
   --epsilon E           approximate maximality: error bound (default 0.01),
   --t T                 Dirichlet parameter t (default 2.001),

@@ -30,7 +30,7 @@ namespace {
 // on equal hashes; nothing is allocated per probe.
 class SubsetIndex {
  public:
-  SubsetIndex() : slots_(1024, Slot{0, NoIndex}), offsets_{0} {}
+  SubsetIndex() : slots_(1024, Slot{0, kEmpty}), offsets_{0} {}
 
   std::size_t count() const { return offsets_.size() - 1; }
 
@@ -40,9 +40,10 @@ class SubsetIndex {
     pendingHash_ = hashOf(set);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = pendingHash_ & mask;
-    while (slots_[at].state != NoIndex) {
+    const std::uint32_t tag = tagOf(pendingHash_);
+    while (slots_[at].state != kEmpty) {
       const Slot& slot = slots_[at];
-      if (slot.hash == pendingHash_ && sameSet(slot.state, set)) return slot.state;
+      if (slot.tag == tag && sameSet(slot.state, set)) return slot.state;
       at = (at + 1) & mask;
     }
     pendingSlot_ = at;
@@ -50,9 +51,10 @@ class SubsetIndex {
   }
   std::size_t add(const std::vector<std::size_t>& set) {
     const std::size_t state = count();
+    if (state >= kEmpty) throw OrvexGeneralError("automaton too large to determinize");
     arena_.insert(arena_.end(), set.begin(), set.end());
     offsets_.push_back(arena_.size());
-    slots_[pendingSlot_] = Slot{pendingHash_, state};
+    slots_[pendingSlot_] = Slot{tagOf(pendingHash_), static_cast<std::uint32_t>(state)};
     if (2 * count() > slots_.size()) grow();  // keep the load at most one half
     return state;
   }
@@ -60,10 +62,14 @@ class SubsetIndex {
   const std::uint32_t* end(std::size_t state) const { return arena_.data() + offsets_[state + 1]; }
 
  private:
+  // Eight bytes a slot keep the table small: probes are the cache misses of
+  // the whole construction.
   struct Slot {
-    std::uint64_t hash;
-    std::size_t state;  // NoIndex: empty slot
+    std::uint32_t tag;    // high half of the set's hash
+    std::uint32_t state;  // kEmpty: empty slot
   };
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
   static std::uint64_t hashOf(const std::vector<std::size_t>& set) {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ set.size();
@@ -73,18 +79,27 @@ class SubsetIndex {
     }
     return h;
   }
+  // The hash of a stored set, recomputed when the table grows.
+  std::uint64_t storedHash(std::uint32_t state) const {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ static_cast<std::uint64_t>(end(state) - begin(state));
+    for (const std::uint32_t* x = begin(state); x != end(state); ++x) {
+      h = (h ^ *x) * 0xbf58476d1ce4e5b9ULL;
+      h ^= h >> 29;
+    }
+    return h;
+  }
   bool sameSet(std::size_t state, const std::vector<std::size_t>& set) const {
     return static_cast<std::size_t>(end(state) - begin(state)) == set.size() &&
            std::equal(set.begin(), set.end(), begin(state));
   }
   void grow() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{0, NoIndex});
+    std::vector<Slot> old(slots_.size() * 2, Slot{0, kEmpty});
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-      if (slot.state == NoIndex) continue;
-      std::size_t at = slot.hash & mask;
-      while (slots_[at].state != NoIndex) at = (at + 1) & mask;
+      if (slot.state == kEmpty) continue;
+      std::size_t at = storedHash(slot.state) & mask;
+      while (slots_[at].state != kEmpty) at = (at + 1) & mask;
       slots_[at] = slot;
     }
   }

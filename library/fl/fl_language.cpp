@@ -5,12 +5,15 @@
 #include <iterator>
 
 #include "common/errors.h"
+#include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fl/fl.h"
 
 namespace orvex {
 
 namespace {
+
+constexpr std::size_t kCheckEvery = 4096;
 
 SymbolSet unionOf(const SymbolSet& a, const SymbolSet& b) {
   SymbolSet out = a;
@@ -38,11 +41,17 @@ void FL::addWord(const Word& word) {
 }
 
 void FL::addWords(const std::vector<Word>& words) {
-  for (const Word& word : words) addWord(word);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i % kCheckEvery == 0) checkInterrupt();
+    addWord(words[i]);
+  }
 }
 
 void FL::addWords(const std::vector<std::string>& words) {
-  for (const std::string& text : words) addWord(Word(text));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i % kCheckEvery == 0) checkInterrupt();
+    addWord(Word(words[i]));
+  }
 }
 
 void FL::setSigma(const SymbolSet& alphabet, bool strict) {

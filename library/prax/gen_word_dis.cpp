@@ -17,10 +17,8 @@
 #include "common/random.h"
 
 namespace orvex {
-namespace {
 
-// Sample size for error bound e: ceil(9.53206 / e).
-std::int64_t sampleSize(double e) {
+std::int64_t praxSampleSize(double e) {
   if (!(e > 0.0)) throw OrvexGeneralError("The error bound must be positive");
   const double tries = std::ceil(9.53206 / e);
   // Beyond 2^53 the count is neither exact nor ever reached.
@@ -28,11 +26,9 @@ std::int64_t sampleSize(double e) {
   return static_cast<std::int64_t>(tries);
 }
 
-}  // namespace
-
 GenWordDis::GenWordDis(std::shared_ptr<const PDistribution> f, const std::set<std::string>& alf, double e,
                        bool strict)
-    : sigma_(alf.begin(), alf.end()), pd_(std::move(f)), n_tries_(sampleSize(e)), max_length_(0) {
+    : sigma_(alf.begin(), alf.end()), pd_(std::move(f)), n_tries_(praxSampleSize(e)), max_length_(0) {
   if (!pd_) throw OrvexGeneralError("The sampler needs a length distribution");
   max_length_ = computeMaxLength(e);
   if (strict) precompute();

@@ -21,6 +21,10 @@ namespace orvex {
 // length, so larger values are refused before anything is allocated.
 inline constexpr std::int64_t MAX_SAMPLER_LENGTH = 10'000'000;
 
+// The sample size of a test with error bound e: ceil(9.53206 / e).
+// OrvexGeneralError for a bound that is not positive or too small to count.
+std::int64_t praxSampleSize(double e);
+
 class GenWordDis {
  public:
   // Sampler over the alphabet `alf` with length distribution `f` for the

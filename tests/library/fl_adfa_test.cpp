@@ -243,10 +243,13 @@ TEST(ADFAConversions, ToANFAForceToDFAAndToADFA) {
   EXPECT_EQ(anfa->Sigma, adfa->Sigma);
   EXPECT_EQ(anfa->countTransitions(), adfa->countTransitions());
   EXPECT_TRUE(sameLanguage(*anfa, *adfa, {"a", "b"}, 3));
-  EXPECT_EQ(typeid(*adfa->toNFA()), typeid(ANFA));
+  const std::shared_ptr<NFA> asNFA = adfa->toNFA();
+  const NFA& nfaObject = *asNFA;
+  EXPECT_EQ(typeid(nfaObject), typeid(ANFA));
 
   const std::shared_ptr<DFA> plain = adfa->forceToDFA();
-  EXPECT_EQ(typeid(*plain), typeid(DFA));
+  const DFA& plainObject = *plain;
+  EXPECT_EQ(typeid(plainObject), typeid(DFA));
   EXPECT_EQ(plain->States(), adfa->States());
   EXPECT_TRUE(sameLanguage(*plain, *adfa, {"a", "b"}, 3));
 

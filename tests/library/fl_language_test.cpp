@@ -183,7 +183,8 @@ TEST(FLTrie, ToNFAIsTheTrieAsANFA) {
   const FL language({"ab", "b"});
   const std::shared_ptr<ANFA> nfa = language.toNFA();
   const std::shared_ptr<ADFA> trie = language.trieFA();
-  EXPECT_EQ(typeid(*nfa), typeid(ANFA));
+  const NFA& nfaObject = *nfa;
+  EXPECT_EQ(typeid(nfaObject), typeid(ANFA));
   EXPECT_EQ(nfa->States(), trie->States());
   EXPECT_EQ(nfa->Initial, (IndexSet{0}));
   EXPECT_EQ(nfa->Final, trie->Final);

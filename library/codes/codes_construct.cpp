@@ -1,0 +1,271 @@
+// Random code construction for transducer properties.
+//
+// The unaddable words of a code C are the image of C under D = T united with
+// its inverse (a pair-named input product, projected to its outputs and
+// trimmed); a candidate outside that image and outside C can join C. makeCode
+// and addToCode draw digit words with pickFrom, makeCodeO uniform words of
+// the exact length through RndWGen, constructCode non-members of the image
+// under symmAndRefl. Each new word rebuilds the automata from the whole code,
+// so N words cost N - 1 products. Redraws for side conditions are bounded by
+// kMaxRedraws, and every draw loop checks for interruption.
+// Tested by tests/library/codes_construct_test.cpp.
+#include "codes/codes_construct.h"
+
+#include <set>
+
+#include "common/errors.h"
+#include "common/interrupt.h"
+#include "common/symbols.h"
+#include "common/word_utils.h"
+#include "fl/fl.h"
+
+namespace orvex {
+namespace {
+
+// The symbols of a digit word: one character each ("" is the empty word).
+std::vector<std::string> digitSymbols(const std::string& text) {
+  std::vector<std::string> symbols;
+  symbols.reserve(text.size());
+  for (char c : text) symbols.emplace_back(1, c);
+  return symbols;
+}
+
+// The text of a constructed word; the empty word is spelled Epsilon.
+std::string spelled(const std::string& text) { return text.empty() ? Epsilon : text; }
+
+// The digit texts "0" .. "S-1".
+SymbolSet digitAlphabet(std::size_t S) {
+  SymbolSet digits;
+  for (std::size_t d = 0; d < S; ++d) digits.insert(std::string(1, static_cast<char>('0' + d)));
+  return digits;
+}
+
+void checkDigitRange(std::size_t S, std::size_t L) {
+  if (L > kMaxCodeWordLength) {
+    throw CodesError("The word length must not exceed " + std::to_string(kMaxCodeWordLength));
+  }
+  if (L > 0 && (S == 0 || S > kMaxDigitAlphabet)) {
+    throw CodesError("The number of digits must be between 1 and " + std::to_string(kMaxDigitAlphabet));
+  }
+}
+
+// The trie of the words as an NFA.
+std::shared_ptr<NFA> trieOf(const std::vector<std::string>& words) { return FL(words).toNFA(); }
+
+// Membership in the unaddable words of a code. A symbol unknown to the
+// transducer is an alphabet mismatch and raises DFAsymbolUnknown; a symbol
+// the transducer knows but never writes from this code simply is not in the
+// image (the image's alphabet holds only the symbols written).
+class Unaddable {
+ public:
+  Unaddable(std::shared_ptr<NFA> image, const SFT& detect) : image_(std::move(image)) {
+    known_ = detect.Sigma;
+    known_.insert(detect.Output.begin(), detect.Output.end());
+  }
+
+  bool containsP(const std::vector<std::string>& word) const {
+    for (const std::string& symbol : word) {
+      if (known_.count(symbol) == 0) throw DFAsymbolUnknown(symbol);
+    }
+    return acceptsWordP(*image_, word);
+  }
+
+ private:
+  std::shared_ptr<NFA> image_;  // trimmed image of the code under T united with its inverse
+  SymbolSet known_;             // the symbols of the transducer's labels
+};
+
+// A pickFrom word that is overlap-free when asked; none after kMaxRedraws
+// misses in a row.
+std::optional<std::string> drawDigitWord(std::size_t S, std::size_t L, bool ovFree) {
+  for (std::size_t redraw = 0; redraw < kMaxRedraws; ++redraw) {
+    checkInterrupt();
+    std::string word = pickFrom(S, L);
+    if (!ovFree || overlapFreeP(word)) return word;
+  }
+  return std::nullopt;
+}
+
+// The draw loop of notMaxStatW with D = T united with its inverse given.
+std::optional<std::string> nextCodeWord(const SFT& detect, const std::shared_ptr<FA>& code, std::size_t L,
+                                        std::size_t n, bool ovFree, std::size_t k) {
+  checkDigitRange(k, L);
+  if (ovFree && !overlapFreeWordsExistP(k, L)) return std::nullopt;
+  const Unaddable unaddable(unaddableWords(detect, code), detect);
+  for (std::size_t tries = 1; tries <= n; ++tries) {
+    const std::optional<std::string> word = drawDigitWord(k, L, ovFree);
+    if (!word) return std::nullopt;
+    const std::vector<std::string> symbols = digitSymbols(*word);
+    if (!unaddable.containsP(symbols) && !acceptsWordP(*code, symbols)) return spelled(*word);
+  }
+  return std::nullopt;
+}
+
+// Uniform candidates of length L over S digits ending with `end`: a uniform
+// prefix of the remaining length followed by `end`, which is the uniform
+// distribution on the words of length L ending with `end`.
+class UniformCandidates {
+ public:
+  UniformCandidates(std::size_t S, std::size_t L, const std::optional<std::string>& end) {
+    checkDigitRange(S, L);
+    const SymbolSet digits = digitAlphabet(S);
+    const std::vector<std::string> suffix = end && *end != Epsilon ? symbolsOf(*end) : std::vector<std::string>{};
+    for (const std::string& symbol : suffix) {
+      if (digits.count(symbol) == 0) return;  // no digit word ends with it
+      suffix_ += symbol;
+    }
+    if (suffix.size() > L) return;
+    feasible_ = true;
+    prefixLength_ = L - suffix.size();
+    if (prefixLength_ > 0) generator_.emplace(sigmaInitialSegment(digits, prefixLength_, true));
+    ovFreeExists_ = overlapFreeWordsExistP(S, L);
+  }
+
+  // The next candidate (overlap-free when asked); none when no word meets
+  // the conditions or kMaxRedraws draws in a row missed them.
+  std::optional<std::string> next(bool ovFree) {
+    if (!feasible_ || (ovFree && !ovFreeExists_)) return std::nullopt;
+    for (std::size_t redraw = 0; redraw < kMaxRedraws; ++redraw) {
+      checkInterrupt();
+      std::string word;
+      if (generator_) {
+        for (const std::string& symbol : generator_->next().data) word += symbol;
+      }
+      word += suffix_;
+      if (!ovFree || overlapFreeP(word)) return word;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool feasible_ = false;             // some word of length L over the digits ends with the suffix
+  bool ovFreeExists_ = false;         // some word of length L is overlap-free
+  std::string suffix_;                // the required ending, as a digit text
+  std::size_t prefixLength_ = 0;      // L minus the ending's length
+  std::optional<RndWGen> generator_;  // uniform prefixes; absent for an empty prefix
+};
+
+std::shared_ptr<ADFA> minimalCodeAutomaton(const std::vector<std::string>& words) { return FL(words).MADFA(); }
+
+}  // namespace
+
+std::shared_ptr<SFT> symmAndRefl(const SFT& transducer, bool ipt) {
+  std::shared_ptr<SFT> both = transducer.disj(transducer.inverse());
+  if (ipt) return both;
+  auto identity = std::make_shared<SFT>();
+  const std::size_t state = identity->addState();
+  identity->addInitial(state);
+  identity->addFinal(state);
+  for (const std::string& symbol : transducer.Sigma) identity->addTransition(state, symbol, symbol, state);
+  return both->disj(identity);
+}
+
+std::shared_ptr<NFA> unaddableWords(const SFT& detect, const std::shared_ptr<FA>& automaton) {
+  std::shared_ptr<NFA> image = detect.inIntersectionSlow(automaton)->toOutNFA();
+  image->trim();
+  return image;
+}
+
+std::optional<std::string> notMaxStatW(const SFT& transducer, const std::shared_ptr<FA>& automaton, std::size_t L,
+                                       std::size_t n, bool ovFree, std::optional<std::size_t> alphabetSize) {
+  const std::size_t k = alphabetSize.value_or(automaton->Sigma.size());
+  return nextCodeWord(*symmAndRefl(transducer, true), automaton, L, n, ovFree, k);
+}
+
+CodeConstruction makeCode(const SFT& transducer, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
+                          bool ovFree) {
+  checkDigitRange(S, L);
+  CodeConstruction code{trieOf({}), {}};
+  if (N == 0 || (ovFree && !overlapFreeWordsExistP(S, L))) return code;
+  const std::optional<std::string> first = drawDigitWord(S, L, ovFree);
+  if (!first) return code;
+  code.words.push_back(spelled(*first));
+  code.automaton = trieOf(code.words);
+  const std::shared_ptr<SFT> detect = symmAndRefl(transducer, true);
+  while (code.words.size() < N) {
+    const std::optional<std::string> word = nextCodeWord(*detect, code.automaton, L, n, ovFree, S);
+    if (!word) break;
+    code.words.push_back(*word);
+    code.automaton = trieOf(code.words);
+  }
+  return code;
+}
+
+CodeConstruction makeCodeO(const SFT& transducer, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
+                           const std::optional<std::string>& end, bool ovFree) {
+  UniformCandidates candidates(S, L, end);
+  CodeConstruction code{trieOf({}), {}};
+  if (N == 0) return code;
+  const std::optional<std::string> first = candidates.next(ovFree);
+  if (!first) return code;
+  code.words.push_back(spelled(*first));
+  code.automaton = minimalCodeAutomaton(code.words);
+  std::set<std::string> chosen{code.words.front()};
+  const std::shared_ptr<SFT> detect = symmAndRefl(transducer, true);
+  while (code.words.size() < N) {
+    std::shared_ptr<NFA> image = detect->runOnNFA(code.automaton);
+    image->trim();
+    const Unaddable unaddable(image, *detect);
+    std::optional<std::string> found;
+    for (std::size_t tries = 1; tries <= n && !found; ++tries) {
+      const std::optional<std::string> word = candidates.next(ovFree);
+      if (!word) return code;
+      if (!unaddable.containsP(digitSymbols(*word)) && chosen.count(spelled(*word)) == 0) found = spelled(*word);
+    }
+    if (!found) break;
+    code.words.push_back(*found);
+    chosen.insert(*found);
+    code.automaton = minimalCodeAutomaton(code.words);
+  }
+  return code;
+}
+
+CodeConstruction addToCode(const SFT& transducer, const std::shared_ptr<FA>& automaton, std::size_t N,
+                           std::size_t n) {
+  std::shared_ptr<NFA> current = std::dynamic_pointer_cast<DFA>(automaton) ? automaton->toNFA() : nullptr;
+  if (!current) {
+    const auto nfa = std::dynamic_pointer_cast<NFA>(automaton);
+    if (!nfa) throw OrvexGeneralError("Incompatible objects");
+    current = nfa->dup();
+  }
+  CodeConstruction added{current, {}};
+  const std::optional<std::string> witness = current->witness();
+  if (!witness) return added;
+  const std::size_t L = *witness == Epsilon ? 0 : symbolsOf(*witness).size();
+  const std::shared_ptr<SFT> detect = symmAndRefl(transducer, true);
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::optional<std::string> word = nextCodeWord(*detect, current, L, n, false, current->Sigma.size());
+    if (!word) break;
+    added.words.push_back(*word);
+    current = current->disj(trieOf({*word}));
+  }
+  added.automaton = current;
+  return added;
+}
+
+std::vector<std::string> constructCode(std::size_t n, std::size_t l, const SFT& transducer, bool ipt,
+                                       const std::optional<std::vector<std::string>>& seed) {
+  if (n == 0) return {};
+  if (l == 0) return {Epsilon};
+  if (l > kMaxCodeWordLength) {
+    throw CodesError("The word length must not exceed " + std::to_string(kMaxCodeWordLength));
+  }
+  const std::shared_ptr<SFT> closure = symmAndRefl(transducer, ipt);
+  std::vector<std::string> first;
+  if (seed && seed->size() == l) {
+    first = *seed;
+  } else {
+    if (closure->Sigma.empty()) throw CodesError("The transducer has no input symbol to build a word from");
+    first.assign(l, *closure->Sigma.begin());
+  }
+  std::vector<std::string> words(1);
+  for (const std::string& symbol : first) words.front() += symbol;
+  while (words.size() < n) {
+    const NonMemberDraw draw = notUniversalStatW(*closure->runOnNFA(trieOf(words)), l);
+    if (!draw.word) break;
+    words.push_back(*draw.word);
+  }
+  return words;
+}
+
+}  // namespace orvex

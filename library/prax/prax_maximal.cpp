@@ -1,0 +1,51 @@
+// The randomized maximality and universality tests and their indices.
+//
+// The coverage automaton of L under T is built once per call from two images
+// (fast input products projected to their outputs) and two unions, with no
+// determinization; the test then spends the sampler's n_tries draws on
+// membership tests and stops at the first rejected word. Randomness comes
+// from the sampler, which uses the thread's generator.
+// Tested by tests/library/prax_maximal_test.cpp.
+#include "prax/prax_maximal.h"
+
+#include "codes/codes_construct_words.h"
+
+namespace orvex {
+
+std::shared_ptr<NFA> coverageAutomaton(const SFT& transducer, const std::shared_ptr<FA>& automaton) {
+  const std::shared_ptr<NFA> image = transducer.runOnNFA(automaton);
+  const std::shared_ptr<NFA> inverseImage = transducer.inverse()->runOnNFA(automaton);
+  return image->disj(inverseImage)->disj(automaton);
+}
+
+std::optional<Word> prax_univ_nfa(GenWordDis& g, const FA& a, [[maybe_unused]] bool debug) {
+  const std::int64_t draws = g.prax_parameters().first;
+  for (std::int64_t i = 0; i < draws; ++i) {
+    std::optional<Word> word = g.next();
+    if (word && !acceptsWordP(a, word->data)) return word;
+  }
+  return std::nullopt;
+}
+
+std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const SFT& transducer,
+                                     bool debug) {
+  const std::shared_ptr<NFA> coverage = coverageAutomaton(transducer, a);
+  coverage->trim();
+  return prax_univ_nfa(g, *coverage, debug);
+}
+
+double unive_index(GenWordDis& g, const FA& aut) {
+  const std::int64_t draws = g.prax_parameters().first;
+  std::int64_t accepted = 0;
+  for (std::int64_t i = 0; i < draws; ++i) {
+    const std::optional<Word> word = g.next();
+    if (!word || acceptsWordP(aut, word->data)) ++accepted;
+  }
+  return static_cast<double>(accepted) / static_cast<double>(draws);
+}
+
+double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const SFT& transducer) {
+  return unive_index(g, *coverageAutomaton(transducer, aut));
+}
+
+}  // namespace orvex

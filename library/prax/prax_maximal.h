@@ -1,0 +1,64 @@
+// The randomized maximality test and its relatives.
+//
+// A language L is maximal for a transducer property with transducer T when
+// every word lies in the coverage L | T(L) | T^-1(L): a word outside it can
+// be added. Deciding that is a universality test; here it is replaced by
+// drawing the sampler's words and reporting the first one the coverage
+// rejects. Indices give the share of accepted draws; the block variants draw
+// words of the one length of a block language; minI builds a T-independent
+// language from the complement of the coverage.
+//
+// Every operation takes the property's standard-form transducer T; the
+// property forms use the property's transducer. The `debug` flags have no
+// effect. A drawn symbol outside an automaton's alphabet counts as rejected.
+// Tested by tests/library/prax_maximal_test.cpp.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "common/word.h"
+#include "fa/fa.h"
+#include "prax/gen_word_dis.h"
+#include "transducers/transducers.h"
+
+namespace orvex {
+
+// The coverage automaton T(L) | T^-1(L) | L of the automaton's language L,
+// united in this order, not trimmed.
+std::shared_ptr<NFA> coverageAutomaton(const SFT& transducer, const std::shared_ptr<FA>& automaton);
+
+// The first of the sampler's n_tries draws that the automaton rejects (draws
+// that are none count as draws), or none.
+std::optional<Word> prax_univ_nfa(GenWordDis& g, const FA& a, bool debug = false);
+
+// A word that can be added to the language of `a`: prax_univ_nfa of the
+// trimmed coverage automaton. None means approximately maximal.
+std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const SFT& transducer,
+                                     bool debug = false);
+
+// The share of n_tries draws that are none or accepted.
+double unive_index(GenWordDis& g, const FA& aut);
+// unive_index of the (untrimmed) coverage automaton.
+double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const SFT& transducer);
+
+// Block languages: every word of `a` has the length m of a's witness word.
+// Draws are ceil(9.53206 / eps) uniform words of m symbols over a's alphabet.
+// False when a accepts nothing or rejects a draw; true otherwise.
+bool prax_block_univ_nfa(double eps, const std::shared_ptr<FA>& a, bool debug = false);
+// 0 when a accepts nothing, else the share of accepted draws.
+double block_unive_index(double eps, const std::shared_ptr<FA>& a);
+// The same tests on the coverage automaton (empty-word transitions removed,
+// trimmed) intersected with all words of length m over a's alphabet; the
+// draws are those of a. False / 0 when a accepts nothing.
+bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const SFT& transducer, bool debug = false);
+double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const SFT& transducer);
+
+// With tt = T united with its inverse: b is the complement of the trimmed
+// image of a under tt (within the universe u when given); the result is b
+// intersected with the complement of the trimmed image of b under T's
+// inverse, trimmed.
+std::shared_ptr<NFA> minI(const std::shared_ptr<FA>& a, const SFT& transducer,
+                          const std::shared_ptr<FA>& u = nullptr);
+
+}  // namespace orvex

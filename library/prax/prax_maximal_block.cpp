@@ -1,0 +1,107 @@
+// Randomized universality and maximality tests for block languages, whose
+// words all have one length m (the length of the language's witness word).
+//
+// A draw is m symbols chosen uniformly from the language's alphabet; the
+// sample size is that of the sampler for the same error bound. The maximality
+// forms intersect the coverage automaton with all words of length m over the
+// language's alphabet and test that intersection with the same kind of draws.
+// Tested by tests/library/prax_maximal_test.cpp.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "codes/codes_construct_words.h"
+#include "common/errors.h"
+#include "common/interrupt.h"
+#include "common/random.h"
+#include "common/symbols.h"
+#include "fl/fl.h"
+#include "prax/prax_maximal.h"
+
+namespace orvex {
+namespace {
+
+// The witness word of an NFA or a DFA (Epsilon for the empty word), or none.
+std::optional<std::string> witnessOf(const FA& automaton) {
+  if (dynamic_cast<const Transducer*>(&automaton) == nullptr) {
+    if (const auto* nfa = dynamic_cast<const NFA*>(&automaton)) return nfa->witness();
+    if (const auto* dfa = dynamic_cast<const DFA*>(&automaton)) return dfa->witness();
+  }
+  throw OrvexGeneralError("Incompatible objects");
+}
+
+// The draws of a block test: `draws` words of `length` symbols over `alphabet`.
+struct BlockSample {
+  std::vector<std::string> alphabet;  // the language's alphabet, sorted
+  std::size_t length = 0;             // m, the length of every word of the language
+  std::int64_t draws = 0;             // ceil(9.53206 / eps)
+};
+
+// The sample for a block language; none when it accepts nothing.
+std::optional<BlockSample> blockSampleOf(double eps, const FA& a) {
+  const std::int64_t draws = praxSampleSize(eps);
+  const std::optional<std::string> witness = witnessOf(a);
+  if (!witness) return std::nullopt;
+  const std::size_t length = *witness == Epsilon ? 0 : symbolsOf(*witness).size();
+  return BlockSample{std::vector<std::string>(a.Sigma.begin(), a.Sigma.end()), length, draws};
+}
+
+std::vector<std::string> drawBlockWord(const BlockSample& sample) {
+  std::vector<std::string> word(sample.length);
+  const auto last = static_cast<std::int64_t>(sample.alphabet.size()) - 1;
+  for (std::string& symbol : word) symbol = sample.alphabet[static_cast<std::size_t>(uniformInt(0, last))];
+  return word;
+}
+
+// Whether `tested` accepts every one of the sample's draws.
+bool acceptsAllDraws(const BlockSample& sample, const FA& tested) {
+  for (std::int64_t i = 0; i < sample.draws; ++i) {
+    checkInterrupt();
+    if (!acceptsWordP(tested, drawBlockWord(sample))) return false;
+  }
+  return true;
+}
+
+// The share of the sample's draws that `tested` accepts.
+double acceptedShare(const BlockSample& sample, const FA& tested) {
+  std::int64_t accepted = 0;
+  for (std::int64_t i = 0; i < sample.draws; ++i) {
+    checkInterrupt();
+    if (acceptsWordP(tested, drawBlockWord(sample))) ++accepted;
+  }
+  return static_cast<double>(accepted) / static_cast<double>(sample.draws);
+}
+
+// The coverage automaton restricted to the words of length m over a's
+// alphabet.
+std::shared_ptr<NFA> blockCoverage(const std::shared_ptr<FA>& a, const SFT& transducer, std::size_t length) {
+  const std::shared_ptr<NFA> coverage = coverageAutomaton(transducer, a);
+  coverage->eliminateEpsilonTransitions();
+  coverage->trim();
+  return coverage & sigmaInitialSegment(a->Sigma, length, true);
+}
+
+}  // namespace
+
+bool prax_block_univ_nfa(double eps, const std::shared_ptr<FA>& a, [[maybe_unused]] bool debug) {
+  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
+  return sample && acceptsAllDraws(*sample, *a);
+}
+
+double block_unive_index(double eps, const std::shared_ptr<FA>& a) {
+  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
+  return sample ? acceptedShare(*sample, *a) : 0.0;
+}
+
+bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const SFT& transducer,
+                            [[maybe_unused]] bool debug) {
+  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
+  return sample && acceptsAllDraws(*sample, *blockCoverage(a, transducer, sample->length));
+}
+
+double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const SFT& transducer) {
+  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
+  return sample ? acceptedShare(*sample, *blockCoverage(a, transducer, sample->length)) : 0.0;
+}
+
+}  // namespace orvex

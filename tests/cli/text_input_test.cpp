@@ -1,0 +1,114 @@
+// Tests of the bounded text input of the command line: UTF-8 checks, trimming,
+// whole-stream and whole-file limits, and batch lines.
+#include "cli/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <streambuf>
+
+#include "cli/temp_folder.h"
+#include "cli/unusable_input.h"
+
+namespace vandrel::cli {
+namespace {
+
+TEST(TextInput, IsTextAcceptsWellFormedUtf8AndRefusesTheRest) {
+  struct Case {
+    std::string bytes;
+    bool text;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"@NFA 0\n0 a 1\n", true},
+      {"\xC3\xA9", true},               // é
+      {"\xE2\x82\xAC", true},           // €
+      {"\xF0\x9F\x98\x80", true},       // an emoji, four bytes
+      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF, the last code point
+      {std::string("a\0b", 3), false},  // NUL
+      {"\x80", false},                  // continuation without lead
+      {"\xC3", false},                  // sequence cut short
+      {"\xE2\x82", false},              // sequence cut short
+      {"\xC0\xAF", false},              // overlong '/'
+      {"\xE0\x80\xAF", false},          // overlong '/'
+      {"\xF0\x80\x80\xAF", false},      // overlong '/'
+      {"\xED\xA0\x80", false},          // surrogate
+      {"\xF4\x90\x80\x80", false},      // beyond U+10FFFF
+      {"\xFF", false},
+      {"ok\xC3(", false},  // lead followed by a non-continuation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(isText(c.bytes), c.text);
+  }
+}
+
+TEST(TextInput, TrimmedRemovesBlanksAndLineBreaksAroundOnly) {
+  EXPECT_EQ(trimmed(" \t\r\n a b \n\r\t "), "a b");
+  EXPECT_EQ(trimmed("\n\n"), "");
+  EXPECT_EQ(trimmed("@NFA 0\n0 a 1"), "@NFA 0\n0 a 1");
+}
+
+// An endless source of 'x', read in large blocks.
+class EndlessBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    std::memset(block_, 'x', sizeof block_);
+    setg(block_, block_, block_ + sizeof block_);
+    return traits_type::to_int_type('x');
+  }
+
+ private:
+  char block_[1 << 16];
+};
+
+TEST(TextInput, ReadWholeStreamRefusesAnEndlessSourceAtTheBound) {
+  EndlessBuffer endless;
+  std::istream in(&endless);
+  try {
+    readWholeStream(in, "The standard input");
+    FAIL() << "an endless stream was read";
+  } catch (const UnusableInput& unusable) {
+    EXPECT_STREQ(unusable.what(), "The standard input is too large (more than 64 MiB).");
+  }
+}
+
+TEST(TextInput, ReadWholeStreamGivesEveryByte) {
+  const std::string bytes("{\"a\":\0\xFF}\n", 10);
+  std::istringstream in(bytes);
+  EXPECT_EQ(readWholeStream(in, "input"), bytes);
+}
+
+TEST(TextInput, ReadWholeFileReadsFilesAndRefusesFoldersAndMissingFiles) {
+  test_support::TempFolder folder;
+  const std::string path = folder.write("request.json", "{\"question\": 1}\n");
+  EXPECT_EQ(readWholeFile(path), "{\"question\": 1}\n");
+  EXPECT_THROW(readWholeFile(folder.root().string()), UnusableInput);
+  EXPECT_THROW(readWholeFile(folder.path("missing.json")), UnusableInput);
+}
+
+TEST(TextInput, ReadBoundedLineSplitsLinesAndSkipsTheRestOfALongOne) {
+  std::istringstream in("first\r\n\n0123456789\nlast");
+  std::string line;
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::Line);
+  EXPECT_EQ(line, "first\r");  // the carriage return is left to the JSON reader, which skips it
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::Line);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::TooLong);
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::Line);
+  EXPECT_EQ(line, "last");  // a last line without line break still counts
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::End);
+}
+
+TEST(TextInput, ReadBoundedLineAcceptsALineOfExactlyTheLimit) {
+  std::istringstream in("12345678\n123456789\n");
+  std::string line;
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::Line);
+  EXPECT_EQ(line, "12345678");
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::TooLong);
+  EXPECT_EQ(readBoundedLine(in, line, 8), LineRead::End);
+}
+
+}  // namespace
+}  // namespace vandrel::cli

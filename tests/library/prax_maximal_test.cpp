@@ -1,0 +1,228 @@
+// The randomized maximality test: the coverage automaton against a brute-force
+// definition, maximal languages giving no witness, witnesses re-checked
+// exactly, samplers that only yield none, the indices, the block variants and
+// minI. Random results are checked by their properties, never by particular
+// draws; where a draw could in principle fail, the odds are noted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/interrupt.h"
+#include "common/symbols.h"
+#include "fl/fl.h"
+#include "library/oracle/language_oracle.h"
+#include "library/transducers_test_support.h"
+#include "prax/prax_maximal.h"
+
+namespace orvex {
+namespace {
+
+using testing_support::nfaOf;
+using testing_support::relationOf;
+
+const SymbolSet kBinary{"0", "1"};
+const std::vector<std::string> kBinaryList{"0", "1"};
+
+// The window's default sampler: error bound 0.01, t = 2.001, displacement 1
+// (954 draws of lengths 1 to 121).
+GenWordDis defaultSampler(const SymbolSet& alphabet = kBinary, double e = 0.01, double t = 2.001,
+                          std::int64_t d = 1) {
+  return GenWordDis(std::make_shared<const Dirichlet>(t, d), alphabet, e);
+}
+
+std::string textOf(const Word& w) {
+  std::string text;
+  for (const std::string& s : w.data) text += s;
+  return text;
+}
+
+// One substitution, input-preserving (identity included).
+std::shared_ptr<SFT> oneSubstitution(const SymbolSet& alphabet) {
+  auto t = std::make_shared<SFT>();
+  const std::size_t before = t->addState();
+  const std::size_t after = t->addState();
+  t->addInitial(before);
+  t->setFinal({before, after});
+  for (const std::string& a : alphabet) {
+    t->addTransition(before, a, a, before);
+    t->addTransition(after, a, a, after);
+    for (const std::string& b : alphabet) {
+      if (a != b) t->addTransition(before, a, b, after);
+    }
+  }
+  return t;
+}
+
+// Whether w can join the language `words` under t: not in it and related to
+// none of its words in either direction.
+bool canJoin(const SFT& t, const std::set<std::string>& words, const std::string& w) {
+  if (words.count(w)) return false;
+  for (const std::string& u : words) {
+    if (t.evalWordP(std::make_pair(u, w)) || t.evalWordP(std::make_pair(w, u))) return false;
+  }
+  return true;
+}
+
+TEST(CoverageAutomaton, IsTheLanguageWithBothImages) {
+  const auto t = infixTransducer(kBinary);
+  const std::set<std::string> words{"01", "110"};
+  const auto coverage = coverageAutomaton(*t, FL(std::vector<std::string>(words.begin(), words.end())).toNFA());
+  EXPECT_TRUE(oracle::languageIs(*coverage, kBinaryList, 6,
+                                 [&](const std::string& w) { return !canJoin(*t, words, w); }));
+}
+
+TEST(PraxMaximal, MaximalLanguageGivesNoWitness) {
+  // {0, 10, 11} is a maximal prefix code: every word is in it, a prefix of
+  // one of its words, or an extension of one.
+  const auto t = prefixTransducer(kBinary);
+  GenWordDis sampler = defaultSampler();
+  EXPECT_FALSE(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA(), *t));
+  EXPECT_FALSE(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA()->toDFA(), *t));
+  EXPECT_DOUBLE_EQ(maximality_index(sampler, FL({"0", "10", "11"}).toNFA(), *t), 1.0);
+}
+
+TEST(PraxMaximal, WitnessCanReallyBeAdded) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<SFT> t;
+    std::set<std::string> words;
+  };
+  const std::vector<Case> cases{
+      {"infix", infixTransducer(kBinary), {"00"}},
+      {"suffix", suffixTransducer(kBinary), {"10", "100"}},
+      {"one substitution", oneSubstitution(kBinary), {"0000", "1111"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenWordDis sampler = defaultSampler();
+    const auto language = FL(std::vector<std::string>(c.words.begin(), c.words.end())).toNFA();
+    // Each draw is the word 1 with probability about 0.3, and 1 can join
+    // every one of these languages: 954 draws all failing is out of reach.
+    const std::optional<Word> witness = prax_maximal_nfa(sampler, language, *c.t);
+    ASSERT_TRUE(witness);
+    ASSERT_GE(witness->size(), 1u);
+    ASSERT_LE(witness->size(), 121u);
+    EXPECT_TRUE(canJoin(*c.t, c.words, textOf(*witness))) << textOf(*witness);
+  }
+}
+
+TEST(PraxMaximal, SamplersWithMaximalLengthOneOnlyYieldNone) {
+  struct Case {
+    double e;
+    double t;
+    std::int64_t d;
+  };
+  const auto empty = nfaOf(1, {}, {0}, {});
+  for (const Case& c : {Case{0.5, 3.0, 0}, Case{0.9, 2.001, 0}}) {
+    GenWordDis sampler = defaultSampler(kBinary, c.e, c.t, c.d);
+    EXPECT_FALSE(prax_maximal_nfa(sampler, empty, *infixTransducer(kBinary)));
+    EXPECT_FALSE(prax_univ_nfa(sampler, *empty));
+    EXPECT_DOUBLE_EQ(unive_index(sampler, *empty), 1.0);
+  }
+}
+
+TEST(PraxUniv, RejectedDrawsAndIndices) {
+  GenWordDis sampler = defaultSampler();
+  const auto all = nfaOf(1, {{0, "0", 0}, {0, "1", 0}}, {0}, {0});
+  EXPECT_FALSE(prax_univ_nfa(sampler, *all));
+  EXPECT_DOUBLE_EQ(unive_index(sampler, *all), 1.0);
+  // Words starting with 0 only: a witness starts with 1; about half the
+  // draws are accepted.
+  const auto zeroFirst = nfaOf(2, {{0, "0", 1}, {1, "0", 1}, {1, "1", 1}}, {0}, {1});
+  zeroFirst->addSigma("1");
+  const std::optional<Word> witness = prax_univ_nfa(sampler, *zeroFirst);
+  ASSERT_TRUE(witness);
+  EXPECT_EQ(witness->data.front(), "1");
+  const double index = unive_index(sampler, *zeroFirst);
+  EXPECT_GT(index, 0.0);
+  EXPECT_LT(index, 1.0);
+  // Symbols the automaton does not know make a draw rejected, not a failure.
+  const auto zerosOnly = nfaOf(1, {{0, "0", 0}}, {0}, {0});
+  ASSERT_TRUE(prax_univ_nfa(sampler, *zerosOnly));
+}
+
+TEST(PraxMaximal, StopsWhenInterrupted) {
+  GenWordDis sampler = defaultSampler();
+  const InterruptFlag flag = makeInterruptFlag();
+  flag->store(true);
+  InterruptScope scope(flag);
+  EXPECT_THROW(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA(), *prefixTransducer(kBinary)), Interrupted);
+}
+
+// ----------------------------------------------------------------- blocks
+
+TEST(PraxBlock, EmptyLanguage) {
+  const auto empty = nfaOf(2, {{0, "0", 1}}, {0}, {});
+  const auto t = infixTransducer(kBinary);
+  EXPECT_FALSE(prax_block_univ_nfa(0.01, empty));
+  EXPECT_DOUBLE_EQ(block_unive_index(0.01, empty), 0.0);
+  EXPECT_FALSE(prax_block_maximal_nfa(0.01, empty, *t));
+  EXPECT_DOUBLE_EQ(block_maximality_index(0.01, empty, *t), 0.0);
+}
+
+TEST(PraxBlock, UniversalAndPartialBlocks) {
+  const auto all2 = FL({"00", "01", "10", "11"}).toNFA();
+  EXPECT_TRUE(prax_block_univ_nfa(0.01, all2));
+  EXPECT_DOUBLE_EQ(block_unive_index(0.01, all2), 1.0);
+  // Two words of four: 954 draws all hitting them has probability 2^-954.
+  const auto half = FL({"00", "01"}).toNFA();
+  EXPECT_FALSE(prax_block_univ_nfa(0.01, half));
+  const double index = block_unive_index(0.01, half);
+  EXPECT_GT(index, 0.0);
+  EXPECT_LT(index, 1.0);
+}
+
+TEST(PraxBlock, MaximalityOfBlockCodes) {
+  // All words of length 2 are an infix code that no word of length 2 can join.
+  const auto t = infixTransducer(kBinary);
+  const auto all2 = FL({"00", "01", "10", "11"}).toNFA();
+  EXPECT_TRUE(prax_block_maximal_nfa(0.01, all2, *t));
+  EXPECT_DOUBLE_EQ(block_maximality_index(0.01, all2, *t), 1.0);
+  // With one substitution, {00} covers 00, 01 and 10; 11 can join and is
+  // drawn with probability 1/4 each time. Draws are over the language's
+  // alphabet, so it must hold 1.
+  const auto sub = oneSubstitution(kBinary);
+  const auto single = FL({"00"}, kBinary).toNFA();
+  EXPECT_FALSE(prax_block_maximal_nfa(0.01, single, *sub));
+  const double index = block_maximality_index(0.01, single, *sub);
+  EXPECT_GT(index, 0.5);
+  EXPECT_LT(index, 1.0);
+  // {00, 11} is a maximal code for one substitution.
+  EXPECT_TRUE(prax_block_maximal_nfa(0.01, FL({"00", "11"}).toNFA(), *sub));
+}
+
+// ------------------------------------------------------------------- minI
+
+TEST(MinI, IndependentAndOutsideTheImages) {
+  const auto t = prefixTransducer(kBinary);
+  const auto both = t->disj(t->inverse());
+  const auto a = FL({"01"}).toNFA();
+  const auto result = minI(a, *t);
+  const std::set<std::string> words = oracle::acceptedWords(*result, kBinaryList, 5);
+  // b is everything but the image {@epsilon, 0} and 01 followed by a
+  // symbol or more; the words of b with no proper prefix in b remain.
+  EXPECT_EQ(words, (std::set<std::string>{"1", "00", "01"}));
+  const auto relation = relationOf(*t, 5, 5);
+  for (const auto& [u, v] : relation) {
+    EXPECT_FALSE(words.count(u.empty() ? Epsilon : u) && words.count(v.empty() ? Epsilon : v)) << u << " " << v;
+  }
+  for (const std::string& w : words) {
+    EXPECT_FALSE(both->evalWordP(std::make_pair(std::string("01"), w))) << w;
+  }
+}
+
+TEST(MinI, StaysInsideTheUniverse) {
+  const auto t = infixTransducer(kBinary);
+  const auto universe = sigmaInitialSegment(kBinary, 3);
+  const auto result = minI(FL({"00"}).toNFA(), *t, universe);
+  // b: the words of length at most 3 except the factors @epsilon and 0 of 00
+  // and the words 000, 001, 100 that hold it; of those, the words with no
+  // proper factor in b remain, and every longer one holds 1 or 00.
+  EXPECT_EQ(oracle::acceptedWords(*result, kBinaryList, 5), (std::set<std::string>{"1", "00"}));
+}
+
+}  // namespace
+}  // namespace orvex
