@@ -1,7 +1,8 @@
 // Speed of the Orvex text reader and writer on automata of a million
 // transition lines: a DFA of 100000 states over ten symbols (every state has
 // all ten transitions, targets spread pseudo-randomly) and an NFA of the same
-// shape with two targets per symbol on half the symbols. Items are text lines.
+// shape with two targets per symbol on half the symbols, and a standard
+// transducer of the DFA's shape. Items are text lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -60,6 +61,22 @@ const std::string& nfaText() {
   return text;
 }
 
+// "@Transducer" text of the same size: each state reads every symbol and
+// writes the next one.
+const std::string& sftText() {
+  static const std::string text = [] {
+    std::string out = "@Transducer 1 2 3 * 0\n";
+    for (std::size_t s = 0; s < kStates; ++s) {
+      for (std::size_t a = 0; a < kSymbols; ++a) {
+        out += std::to_string(s) + " " + symbolOf(a) + " " + symbolOf((a + 1) % kSymbols) + " " +
+               std::to_string(targetOf(s, a, 0)) + "\n";
+      }
+    }
+    return out;
+  }();
+  return text;
+}
+
 std::int64_t linesOf(const std::string& text) {
   std::int64_t lines = 0;
   for (char c : text) lines += c == '\n';
@@ -81,6 +98,14 @@ void BM_ReadNFA(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadNFA)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSFT(benchmark::State& state) {
+  const std::string& text = sftText();
+  for (auto _ : state) benchmark::DoNotOptimize(readOneFromString(text));
+  state.SetItemsProcessed(state.iterations() * linesOf(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadSFT)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDFA(benchmark::State& state) {
   auto dfa = std::get<std::shared_ptr<FA>>(readOneFromString(dfaText()));
@@ -105,5 +130,17 @@ void BM_WriteNFA(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_WriteNFA)->Unit(benchmark::kMillisecond);
+
+void BM_WriteSFT(benchmark::State& state) {
+  auto sft = std::get<std::shared_ptr<FA>>(readOneFromString(sftText()));
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    const std::string text = saveToString(sft);
+    lines = linesOf(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_WriteSFT)->Unit(benchmark::kMillisecond);
 
 }  // namespace

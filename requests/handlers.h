@@ -7,9 +7,12 @@
 // Tested by tests/requests/dispatcher_test.cpp.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "codes/codes.h"
 #include "requests/records.h"
 
 namespace vandrel {
@@ -18,6 +21,20 @@ namespace vandrel {
 ResultRecord handle_satisfaction_maximality(const RequestRecord& data);
 // Question 3 (Construction).
 ResultRecord handle_construction(const RequestRecord& data);
+
+// The satisfaction answer (result, proof, isSatisfied) or a refusal, for
+// every property but the uniquely decodable code and theta properties.
+ResultRecord check_satisfaction(const std::shared_ptr<orvex::FA>& automaton,
+                                const std::shared_ptr<orvex::CodeProperty>& prop);
+// The randomized maximality answer for an error bound, the Dirichlet
+// parameter t and a displacement, or a refusal of the parameters.
+ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton,
+                                     const std::shared_ptr<orvex::CodeProperty>& prop, double eps, double t,
+                                     std::int64_t disp);
+// Construction by an input-altering or trajectory property text (N, L, S).
+ResultRecord handle_iap(std::int64_t n_num, std::int64_t l_num, std::int64_t s_num, const std::string& t_str);
+// Construction by an input-preserving transducer text (N, L, S).
+ResultRecord handle_ipp(std::int64_t n_num, std::int64_t l_num, std::int64_t s_num, const std::string& t_str);
 
 using Handler = std::function<ResultRecord(const RequestRecord&)>;
 

@@ -116,8 +116,8 @@ class UniformCandidates {
     }
     if (suffix.size() > L) return;
     feasible_ = true;
-    prefixLength_ = L - suffix.size();
-    if (prefixLength_ > 0) generator_.emplace(sigmaInitialSegment(digits, prefixLength_, true));
+    const std::size_t prefixLength = L - suffix.size();
+    if (prefixLength > 0) generator_.emplace(sigmaInitialSegment(digits, prefixLength, true));
     ovFreeExists_ = overlapFreeWordsExistP(S, L);
   }
 
@@ -141,11 +141,81 @@ class UniformCandidates {
   bool feasible_ = false;             // some word of length L over the digits ends with the suffix
   bool ovFreeExists_ = false;         // some word of length L is overlap-free
   std::string suffix_;                // the required ending, as a digit text
-  std::size_t prefixLength_ = 0;      // L minus the ending's length
   std::optional<RndWGen> generator_;  // uniform prefixes; absent for an empty prefix
 };
 
 std::shared_ptr<ADFA> minimalCodeAutomaton(const std::vector<std::string>& words) { return FL(words).MADFA(); }
+
+// makeCode with D = T united with its inverse given.
+CodeConstruction buildCode(const SFT& detect, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
+                           bool ovFree) {
+  checkDigitRange(S, L);
+  CodeConstruction code{trieOf({}), {}};
+  if (N == 0 || (ovFree && !overlapFreeWordsExistP(S, L))) return code;
+  const std::optional<std::string> first = drawDigitWord(S, L, ovFree);
+  if (!first) return code;
+  code.words.push_back(spelled(*first));
+  code.automaton = trieOf(code.words);
+  while (code.words.size() < N) {
+    const std::optional<std::string> word = nextCodeWord(detect, code.automaton, L, n, ovFree, S);
+    if (!word) break;
+    code.words.push_back(*word);
+    code.automaton = trieOf(code.words);
+  }
+  return code;
+}
+
+// makeCodeO with D given.
+CodeConstruction buildUniformCode(const SFT& detect, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
+                                  const std::optional<std::string>& end, bool ovFree) {
+  UniformCandidates candidates(S, L, end);
+  CodeConstruction code{trieOf({}), {}};
+  if (N == 0) return code;
+  const std::optional<std::string> first = candidates.next(ovFree);
+  if (!first) return code;
+  code.words.push_back(spelled(*first));
+  code.automaton = minimalCodeAutomaton(code.words);
+  std::set<std::string> chosen{code.words.front()};
+  while (code.words.size() < N) {
+    std::shared_ptr<NFA> image = detect.runOnNFA(code.automaton);
+    image->trim();
+    const Unaddable unaddable(image, detect);
+    std::optional<std::string> found;
+    for (std::size_t tries = 1; tries <= n && !found; ++tries) {
+      const std::optional<std::string> word = candidates.next(ovFree);
+      if (!word) return code;
+      if (!unaddable.containsP(digitSymbols(*word)) && chosen.count(spelled(*word)) == 0) found = spelled(*word);
+    }
+    if (!found) break;
+    code.words.push_back(*found);
+    chosen.insert(*found);
+    code.automaton = minimalCodeAutomaton(code.words);
+  }
+  return code;
+}
+
+// addToCode with D given.
+CodeConstruction enlargeCode(const SFT& detect, const std::shared_ptr<FA>& automaton, std::size_t N,
+                             std::size_t n) {
+  std::shared_ptr<NFA> current = std::dynamic_pointer_cast<DFA>(automaton) ? automaton->toNFA() : nullptr;
+  if (!current) {
+    const auto nfa = std::dynamic_pointer_cast<NFA>(automaton);
+    if (!nfa || std::dynamic_pointer_cast<Transducer>(automaton)) throw OrvexGeneralError("Incompatible objects");
+    current = nfa->dup();
+  }
+  CodeConstruction added{current, {}};
+  const std::optional<std::string> witness = current->witness();
+  if (!witness) return added;
+  const std::size_t L = *witness == Epsilon ? 0 : symbolsOf(*witness).size();
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::optional<std::string> word = nextCodeWord(detect, current, L, n, false, current->Sigma.size());
+    if (!word) break;
+    added.words.push_back(*word);
+    current = current->disj(trieOf({*word}));
+  }
+  added.automaton = current;
+  return added;
+}
 
 }  // namespace
 
@@ -174,73 +244,17 @@ std::optional<std::string> notMaxStatW(const SFT& transducer, const std::shared_
 
 CodeConstruction makeCode(const SFT& transducer, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
                           bool ovFree) {
-  checkDigitRange(S, L);
-  CodeConstruction code{trieOf({}), {}};
-  if (N == 0 || (ovFree && !overlapFreeWordsExistP(S, L))) return code;
-  const std::optional<std::string> first = drawDigitWord(S, L, ovFree);
-  if (!first) return code;
-  code.words.push_back(spelled(*first));
-  code.automaton = trieOf(code.words);
-  const std::shared_ptr<SFT> detect = symmAndRefl(transducer, true);
-  while (code.words.size() < N) {
-    const std::optional<std::string> word = nextCodeWord(*detect, code.automaton, L, n, ovFree, S);
-    if (!word) break;
-    code.words.push_back(*word);
-    code.automaton = trieOf(code.words);
-  }
-  return code;
+  return buildCode(*symmAndRefl(transducer, true), N, L, S, n, ovFree);
 }
 
 CodeConstruction makeCodeO(const SFT& transducer, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
                            const std::optional<std::string>& end, bool ovFree) {
-  UniformCandidates candidates(S, L, end);
-  CodeConstruction code{trieOf({}), {}};
-  if (N == 0) return code;
-  const std::optional<std::string> first = candidates.next(ovFree);
-  if (!first) return code;
-  code.words.push_back(spelled(*first));
-  code.automaton = minimalCodeAutomaton(code.words);
-  std::set<std::string> chosen{code.words.front()};
-  const std::shared_ptr<SFT> detect = symmAndRefl(transducer, true);
-  while (code.words.size() < N) {
-    std::shared_ptr<NFA> image = detect->runOnNFA(code.automaton);
-    image->trim();
-    const Unaddable unaddable(image, *detect);
-    std::optional<std::string> found;
-    for (std::size_t tries = 1; tries <= n && !found; ++tries) {
-      const std::optional<std::string> word = candidates.next(ovFree);
-      if (!word) return code;
-      if (!unaddable.containsP(digitSymbols(*word)) && chosen.count(spelled(*word)) == 0) found = spelled(*word);
-    }
-    if (!found) break;
-    code.words.push_back(*found);
-    chosen.insert(*found);
-    code.automaton = minimalCodeAutomaton(code.words);
-  }
-  return code;
+  return buildUniformCode(*symmAndRefl(transducer, true), N, L, S, n, end, ovFree);
 }
 
 CodeConstruction addToCode(const SFT& transducer, const std::shared_ptr<FA>& automaton, std::size_t N,
                            std::size_t n) {
-  std::shared_ptr<NFA> current = std::dynamic_pointer_cast<DFA>(automaton) ? automaton->toNFA() : nullptr;
-  if (!current) {
-    const auto nfa = std::dynamic_pointer_cast<NFA>(automaton);
-    if (!nfa) throw OrvexGeneralError("Incompatible objects");
-    current = nfa->dup();
-  }
-  CodeConstruction added{current, {}};
-  const std::optional<std::string> witness = current->witness();
-  if (!witness) return added;
-  const std::size_t L = *witness == Epsilon ? 0 : symbolsOf(*witness).size();
-  const std::shared_ptr<SFT> detect = symmAndRefl(transducer, true);
-  for (std::size_t i = 0; i < N; ++i) {
-    const std::optional<std::string> word = nextCodeWord(*detect, current, L, n, false, current->Sigma.size());
-    if (!word) break;
-    added.words.push_back(*word);
-    current = current->disj(trieOf({*word}));
-  }
-  added.automaton = current;
-  return added;
+  return enlargeCode(*symmAndRefl(transducer, true), automaton, N, n);
 }
 
 std::vector<std::string> constructCode(std::size_t n, std::size_t l, const SFT& transducer, bool ipt,

@@ -14,12 +14,15 @@ std::size_t combineHash(std::size_t seed, std::size_t value) {
   return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
+// The parts joined by the separator between the two brackets. Built by
+// appending: g++ 12 at -O3 warns falsely on chains of string operator+.
+std::string enclosed(char open, const std::vector<std::string>& parts, const char* separator, char close) {
+  std::string out(1, open);
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
+    if (i > 0) out.append(separator);
+    out.append(parts[i]);
   }
+  out.push_back(close);
   return out;
 }
 
@@ -37,12 +40,12 @@ std::string renderBare(const StateName& name) {
     case StateName::Kind::Tuple: {
       std::vector<std::string> parts;
       for (const StateName& element : name.elements()) parts.push_back(renderBare(element));
-      return "(" + joined(parts, ",") + ")";
+      return enclosed('(', parts, ",", ')');
     }
     case StateName::Kind::IndexSet: {
       std::vector<std::string> parts;
       for (std::size_t index : name.indices()) parts.push_back(std::to_string(index));
-      return "{" + joined(parts, ",") + "}";
+      return enclosed('{', parts, ",", '}');
     }
     default:
       return name.str();
@@ -119,12 +122,12 @@ std::string StateName::str() const {
     case Kind::Tuple: {
       std::vector<std::string> parts;
       for (const StateName& element : elements()) parts.push_back(element.str());
-      return "(" + joined(parts, ", ") + ")";
+      return enclosed('(', parts, ", ", ')');
     }
     case Kind::IndexSet: {
       std::vector<std::string> parts;
       for (std::size_t index : indices()) parts.push_back(std::to_string(index));
-      return "{" + joined(parts, ", ") + "}";
+      return enclosed('{', parts, ", ", '}');
     }
   }
   return {};
@@ -172,7 +175,7 @@ std::string statePP(const StateName& name) {
   std::string rendered = renderBare(name);
   // A one-character rendering stays bare (counted in characters, not bytes).
   if (rendered.empty() || symbolLengthAt(rendered, 0) == rendered.size()) return rendered;
-  return "\"" + rendered + "\"";
+  return enclosed('"', {rendered}, "", '"');
 }
 
 }  // namespace orvex

@@ -7,8 +7,8 @@
 // each object in text order; an error raised while building is reported as
 // ObjectBuildError carrying that error. Writing renders state names with
 // statePP and never writes an alphabet.
-// Tested by tests/library/fio_reader_test.cpp, fio_writer_test.cpp and
-// fio_files_test.cpp.
+// Tested by tests/library/fio_reader_test.cpp, fio_writer_test.cpp,
+// fio_transducer_test.cpp and fio_files_test.cpp.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "common/errors.h"
 #include "common/text_errors.h"
 #include "fa/fa.h"
+#include "transducers/transducers.h"
 
 namespace orvex {
 

@@ -1,4 +1,4 @@
-// Building DFA, NFA and transducer objects from parsed Orvex text.
+// Building DFA, NFA, SFT and GFT objects from parsed Orvex text.
 //
 // The whole text is parsed first, then each record is built in text order
 // through the automaton's own editing operations, so the objects obey the
@@ -9,7 +9,9 @@
 // in the body is the initial state: the source of the first transition, or a
 // state declared before any transition (so a DFA whose initial state has no
 // transition, as the writer lays it out, reads back with that initial state).
-// Tested by tests/library/fio_reader_test.cpp.
+// A transducer is an SFT unless some label is longer than one symbol; then it
+// is a GFT, whose labels are words.
+// Tested by tests/library/fio_reader_test.cpp and fio_transducer_test.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -152,7 +154,52 @@ std::shared_ptr<NFA> buildNFA(const ParsedObject& object) {
   return nfa;
 }
 
-std::shared_ptr<FA> buildTransducer(const ParsedObject&) { throw OrvexNotImplemented(); }
+// Whether a label is more than one symbol: then the transducer is general.
+bool wordLabel(std::string_view label) {
+  return label != Epsilon && !label.empty() && symbolLengthAt(label, 0) != label.size();
+}
+
+// A transducer is general as soon as one label anywhere is a word; the whole
+// body is looked at before any state is created.
+bool needsGeneralForm(const ParsedObject& object) {
+  BodyLines lines(object.body, object.kind);
+  for (BodyLine line; lines.next(line);) {
+    if (!line.declaration() && (wordLabel(line.fields[1]) || wordLabel(line.fields[2]))) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<GFT> buildTransducer(const ParsedObject& object) {
+  std::shared_ptr<GFT> transducer =
+      needsGeneralForm(object) ? std::make_shared<GFT>() : std::static_pointer_cast<GFT>(std::make_shared<SFT>());
+  StateTable states(*transducer);
+  addDeclaredAlphabet(*transducer, object);
+  if (object.AlphabetO) {
+    for (std::string_view symbol : *object.AlphabetO) transducer->addOutput(std::string(symbol));
+  }
+  if (object.Initials) {
+    for (std::string_view name : *object.Initials) transducer->addInitial(states.index(name));
+  }
+  bool initialFromBody = !object.Initials;
+  std::string input;
+  std::string output;
+  BodyLines lines(object.body, object.kind);
+  for (BodyLine line; lines.next(line);) {
+    checkInterrupt();
+    const std::size_t source = states.index(line.fields[0]);
+    if (initialFromBody) {
+      transducer->setInitial({source});
+      initialFromBody = false;
+    }
+    if (line.declaration()) continue;
+    const std::size_t target = states.index(line.fields[3]);
+    input.assign(line.fields[1]);
+    output.assign(line.fields[2]);
+    transducer->addTransition(source, input, output, target);  // virtual: SFT or GFT rules
+  }
+  addFinals(*transducer, states, object);
+  return transducer;
+}
 
 const char* ruleName(ObjectKind kind) {
   switch (kind) {

@@ -1,4 +1,4 @@
-// Writing automata and transducers as Orvex text.
+// Writing automata and transducers (SFT, GFT) as Orvex text.
 //
 // Each state's written form is computed once (statePP), then the header and
 // one line per transition are appended to a single output buffer. Before any
@@ -8,9 +8,11 @@
 // a label that is not a plain word, are refused instead of producing a text
 // that reads back as a different object. A one-character name that would be
 // taken for a mark ("#", "*", "$", "@", a blank) is written between quotes.
-// Tested by tests/library/fio_writer_test.cpp.
+// Tested by tests/library/fio_writer_test.cpp and fio_transducer_test.cpp.
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -79,12 +81,14 @@ void appendHeaderNames(std::string& out, const IndexSet& states, const std::vect
   }
 }
 
-void appendLine(std::string& out, const std::string& source, const std::string& label, const std::string& target) {
-  out += source;
-  out += ' ';
-  out += label;
-  out += ' ';
-  out += target;
+// One transition line: the fields separated by single blanks.
+void appendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+  const char* separator = "";
+  for (std::string_view field : fields) {
+    out += separator;
+    out += field;
+    separator = " ";
+  }
   out += '\n';
 }
 
@@ -112,7 +116,7 @@ std::string writeDFA(DFA& dfa) {
   for (std::size_t i = 0; i < dfa.size(); ++i) {
     checkInterrupt();
     if (dfa.delta[i].empty()) appendDeclaration(out, forms[i]);
-    for (const SymbolTarget& entry : dfa.delta[i]) appendLine(out, forms[i], entry.symbol, forms[entry.target]);
+    for (const SymbolTarget& entry : dfa.delta[i]) appendLine(out, {forms[i], entry.symbol, forms[entry.target]});
   }
   return out;
 }
@@ -131,15 +135,42 @@ std::string writeNFA(const NFA& nfa) {
     checkInterrupt();
     if (nfa.delta[i].empty()) appendDeclaration(out, forms[i]);
     for (const LabelTargets& entry : nfa.delta[i]) {
-      for (std::size_t target : entry.targets) appendLine(out, forms[i], entry.label, forms[target]);
+      for (std::size_t target : entry.targets) appendLine(out, {forms[i], entry.label, forms[target]});
     }
   }
+  return out;
+}
+
+// Transducers: the header always has a "*" list, transitions follow the
+// rows (inputs in insertion order), states without transitions get no line,
+// and an empty line closes the text.
+std::string writeTransducer(const Transducer& transducer) {
+  const std::vector<std::string> forms = writtenNames(transducer);
+  for (const TransducerRow& row : transducer.delta) {
+    for (const TransducerArc& arc : row) {
+      checkLabel(arc.input);
+      checkLabel(arc.output);
+    }
+  }
+  std::string out = "@Transducer ";
+  appendHeaderNames(out, transducer.Final, forms);
+  out += "* ";
+  appendHeaderNames(out, transducer.Initial, forms);
+  out += '\n';
+  for (std::size_t i = 0; i < transducer.size(); ++i) {
+    checkInterrupt();
+    for (const TransducerArc& arc : transducer.delta[i]) {
+      appendLine(out, {forms[i], arc.input, arc.output, forms[arc.target]});
+    }
+  }
+  out += '\n';
   return out;
 }
 
 }  // namespace
 
 std::string saveToString(FA& object) {
+  if (auto* transducer = dynamic_cast<Transducer*>(&object)) return writeTransducer(*transducer);
   if (auto* dfa = dynamic_cast<DFA*>(&object)) return writeDFA(*dfa);
   if (auto* nfa = dynamic_cast<NFA*>(&object)) return writeNFA(*nfa);
   throw DFAerror();

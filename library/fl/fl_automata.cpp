@@ -8,7 +8,7 @@
 // finality, same transitions) or registered themselves. That part is
 // processed bottom-up from an explicit list of the states along it.
 // Tested by tests/library/fl_language_test.cpp.
-#include <unordered_set>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/interrupt.h"
@@ -23,41 +23,78 @@ using detail::AcyclicBuilder;
 
 constexpr std::size_t kCheckEvery = 256;  // words between interruption checks
 
-// Registered states are looked up by finality and transitions; registered
-// states never change, so hashing them from the store stays valid.
-struct StateHash {
-  const AcyclicBuilder* store;
-  std::size_t operator()(std::uint32_t state) const {
-    std::uint64_t h = store->finalP(state) ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL;
-    for (std::uint32_t e = store->firstEdge(state); e != AcyclicBuilder::None; e = store->edge(e).next) {
-      const AcyclicBuilder::Edge& edge = store->edge(e);
-      h = (h ^ ((std::uint64_t{edge.symbol} << 32) | edge.target)) * 0x100000001b3ULL;
-      h ^= h >> 29;
-    }
-    return static_cast<std::size_t>(h);
-  }
-};
+// The register of finished states, keyed by finality and transitions.
+// Registered states never change afterwards, so their keys can be read from
+// the store whenever needed. Open addressing over a flat array of (hash,
+// state) slots: a lookup touches the store only on a full hash match.
+class Register {
+ public:
+  explicit Register(const AcyclicBuilder& store) : store_(store), slots_(1024) {}
 
-// Equal finality and the same (symbol, target) list. Transitions of a state
-// are added in increasing symbol order, so equal maps are equal lists.
-struct SameState {
-  const AcyclicBuilder* store;
-  bool operator()(std::uint32_t a, std::uint32_t b) const {
-    if (store->finalP(a) != store->finalP(b)) return false;
-    std::uint32_t ea = store->firstEdge(a);
-    std::uint32_t eb = store->firstEdge(b);
+  // The registered state equivalent to `state`, or None after registering
+  // `state` itself.
+  std::uint32_t findOrAdd(std::uint32_t state) {
+    const std::uint64_t hash = keyHash(state);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>(hash) & mask;
+    for (; slots_[at].state != AcyclicBuilder::None; at = (at + 1) & mask) {
+      if (slots_[at].hash == hash && sameKey(slots_[at].state, state)) return slots_[at].state;
+    }
+    slots_[at] = Slot{hash, state};
+    if (++count_ * 2 > slots_.size()) grow();
+    return AcyclicBuilder::None;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t state = AcyclicBuilder::None;  // None: the slot is free
+  };
+
+  std::uint64_t keyHash(std::uint32_t state) const {
+    std::uint64_t h = store_.finalP(state) ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL;
+    for (std::uint32_t e = store_.firstEdge(state); e != AcyclicBuilder::None; e = store_.edge(e).next) {
+      const AcyclicBuilder::Edge& edge = store_.edge(e);
+      h = (h ^ ((std::uint64_t{edge.symbol} << 32) | edge.target)) * 0xff51afd7ed558ccdULL;
+      h ^= h >> 33;
+    }
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+  }
+
+  // Equal finality and the same (symbol, target) list. Transitions of a
+  // state are added in increasing symbol order, so equal maps are equal lists.
+  bool sameKey(std::uint32_t a, std::uint32_t b) const {
+    if (store_.finalP(a) != store_.finalP(b)) return false;
+    std::uint32_t ea = store_.firstEdge(a);
+    std::uint32_t eb = store_.firstEdge(b);
     while (ea != AcyclicBuilder::None && eb != AcyclicBuilder::None) {
-      const AcyclicBuilder::Edge& x = store->edge(ea);
-      const AcyclicBuilder::Edge& y = store->edge(eb);
+      const AcyclicBuilder::Edge& x = store_.edge(ea);
+      const AcyclicBuilder::Edge& y = store_.edge(eb);
       if (x.symbol != y.symbol || x.target != y.target) return false;
       ea = x.next;
       eb = y.next;
     }
     return ea == eb;
   }
-};
 
-using Register = std::unordered_set<std::uint32_t, StateHash, SameState>;
+  // Doubles the table; at most half full, so probes stay short.
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.state == AcyclicBuilder::None) continue;
+      std::size_t at = static_cast<std::size_t>(slot.hash) & mask;
+      while (slots_[at].state != AcyclicBuilder::None) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  const AcyclicBuilder& store_;
+  std::vector<Slot> slots_;  // size a power of two
+  std::size_t count_ = 0;    // occupied slots
+};
 
 // Finishes the last-child path below `state`, bottom-up: each child is
 // replaced by an equivalent registered state (and removed) or registered.
@@ -69,12 +106,10 @@ void replaceOrRegister(AcyclicBuilder& store, Register& registered, std::uint32_
   while (store.hasEdges(path.back())) path.push_back(store.lastEdge(path.back()).target);
   for (std::size_t j = path.size() - 1; j-- > 0;) {
     const std::uint32_t child = path[j + 1];
-    const auto found = registered.find(child);
-    if (found != registered.end()) {
-      store.lastEdge(path[j]).target = *found;
+    const std::uint32_t equivalent = registered.findOrAdd(child);
+    if (equivalent != AcyclicBuilder::None) {
+      store.lastEdge(path[j]).target = equivalent;
       store.removeState(child);
-    } else {
-      registered.insert(child);
     }
   }
 }
@@ -103,6 +138,13 @@ void appendChain(AcyclicBuilder& store, std::uint32_t state, const std::vector<s
   store.setFinal(state);
 }
 
+// Room for the trie of the words: one state and one edge per symbol at most.
+void reserveForWords(AcyclicBuilder& store, const WordSet& words) {
+  std::size_t symbols = 0;
+  for (const Word& word : words) symbols += word.size();
+  store.reserve(symbols + 1, symbols);
+}
+
 void symbolIds(AcyclicBuilder& store, const Word& word, std::vector<std::uint32_t>& ids) {
   ids.clear();
   for (const std::string& symbol : word) ids.push_back(store.symbols().id(symbol));
@@ -112,6 +154,7 @@ void symbolIds(AcyclicBuilder& store, const Word& word, std::vector<std::uint32_
 
 std::shared_ptr<ADFA> FL::trieFA() const {
   AcyclicBuilder store;
+  reserveForWords(store, Words);
   store.addState();
   std::vector<std::uint32_t> ids;
   std::size_t count = 0;
@@ -133,8 +176,9 @@ std::shared_ptr<ADFA> FL::MADFA() const {
     return single;
   }
   AcyclicBuilder store;
+  reserveForWords(store, Words);
   store.addState();
-  Register registered(1024, StateHash{&store}, SameState{&store});
+  Register registered(store);
   std::vector<std::uint32_t> ids;
   std::vector<std::uint32_t> path;
   std::size_t count = 0;

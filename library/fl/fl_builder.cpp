@@ -5,6 +5,7 @@
 // Tested through tests/library/fl_language_test.cpp.
 #include "fl/fl_builder.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "common/errors.h"
@@ -71,6 +72,11 @@ std::uint32_t SymbolNumbers::id(const std::string& symbol) {
 }
 
 // ----------------------------------------------------------------- store
+
+void AcyclicBuilder::reserve(std::size_t states, std::size_t edges) {
+  states_.reserve(std::min<std::size_t>(states, None));
+  edges_.reserve(std::min<std::size_t>(edges, None));
+}
 
 std::uint32_t AcyclicBuilder::addState() {
   if (states_.size() >= None) throw OrvexGeneralError("Finite language too large for one automaton");

@@ -65,6 +65,8 @@ class AcyclicBuilder {
     std::uint32_t next;    // next edge of the same state, or None
   };
 
+  // Room for that many states and edges, so growing never copies.
+  void reserve(std::size_t states, std::size_t edges);
   // Appends a state (default name, not final) and returns it; OrvexGeneralError
   // when the store would exceed 2^32 - 1 states.
   std::uint32_t addState();

@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/random.h"
+#include "common/symbols.h"
 #include "fl/adfa.h"
 #include "fl/rnd_wgen.h"
 
@@ -76,6 +77,7 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
   if (!minimal->Initial) emptyLanguage();
   initial_ = *minimal->Initial;
   symbols_.assign(minimal->Sigma.begin(), minimal->Sigma.end());
+  for (const std::string& symbol : symbols_) singleCharacter_.push_back(symbolLengthAt(symbol, 0) == symbol.size());
 
   // Every transition, rows in alphabet order.
   const std::size_t n = minimal->size();
@@ -182,21 +184,38 @@ std::size_t RndWGen::pickScaled(std::size_t state, std::mt19937_64& engine) cons
 
 Word RndWGen::next() { return next(randomGenerator()); }
 
-Word RndWGen::next(std::mt19937_64& engine) {
+Word RndWGen::assemble(const std::vector<std::uint32_t>& picked) const {
+  // The same word as appending the symbols one by one, without a set lookup
+  // per symbol.
   Word word;
+  if (picked.empty()) return word;
+  word.Epsilon = false;
+  word.data.reserve(picked.size());
+  std::vector<char> seen(symbols_.size(), 0);
+  for (std::uint32_t id : picked) {
+    word.data.push_back(symbols_[id]);
+    if (seen[id]) continue;
+    seen[id] = 1;
+    word.Sigma.insert(symbols_[id]);
+    word.simple = word.simple && singleCharacter_[id];
+  }
+  return word;
+}
+
+Word RndWGen::next(std::mt19937_64& engine) {
+  std::vector<std::uint32_t> picked;  // symbol indices of the word so far
   std::size_t state = initial_;
-  std::size_t steps = 0;
   // Every step moves to a lower rank, so the walk ends within the
   // automaton's depth.
   while (true) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
+    if ((picked.size() + 1) % kCheckEvery == 0) checkInterrupt();
     if (final_[state]) {
       const bool stop = exact_ ? std::uniform_int_distribution<std::uint64_t>(1, words_[state] + 1)(engine) == 1
                                : unitDraw(engine) < stopChance_[state];
-      if (stop || rowStart_[state] == rowStart_[state + 1]) return word;
+      if (stop || rowStart_[state] == rowStart_[state + 1]) return assemble(picked);
     }
     const std::size_t e = exact_ ? pickExact(state, engine) : pickScaled(state, engine);
-    word.append(symbols_[edges_[e].symbol]);
+    picked.push_back(edges_[e].symbol);
     state = edges_[e].target;
   }
 }

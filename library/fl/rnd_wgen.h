@@ -53,8 +53,11 @@ class RndWGen {
   };
   std::size_t pickExact(std::size_t state, std::mt19937_64& engine) const;
   std::size_t pickScaled(std::size_t state, std::mt19937_64& engine) const;
+  // The word of the picked symbols, as appending them one by one gives it.
+  Word assemble(const std::vector<std::uint32_t>& picked) const;
 
   std::vector<std::string> symbols_;   // the alphabet, sorted
+  std::vector<char> singleCharacter_;  // symbol index -> the symbol is one character
   std::size_t initial_ = 0;            // initial state of the minimal automaton
   std::vector<char> final_;            // state -> final
   std::vector<std::size_t> rowStart_;  // state -> first edge; size states + 1

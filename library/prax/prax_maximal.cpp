@@ -3,12 +3,13 @@
 // The coverage automaton of L under T is built once per call from two images
 // (fast input products projected to their outputs) and two unions, with no
 // determinization; the test then spends the sampler's n_tries draws on
-// membership tests and stops at the first rejected word. Randomness comes
-// from the sampler, which uses the thread's generator.
+// membership tests, which share the work of common prefixes
+// (prax_maximal_membership.h), and stops at the first rejected word.
+// Randomness comes from the sampler, which uses the thread's generator.
 // Tested by tests/library/prax_maximal_test.cpp.
 #include "prax/prax_maximal.h"
 
-#include "codes/codes_construct_words.h"
+#include "prax/prax_maximal_membership.h"
 
 namespace orvex {
 
@@ -20,9 +21,10 @@ std::shared_ptr<NFA> coverageAutomaton(const SFT& transducer, const std::shared_
 
 std::optional<Word> prax_univ_nfa(GenWordDis& g, const FA& a, [[maybe_unused]] bool debug) {
   const std::int64_t draws = g.prax_parameters().first;
+  MembershipTester membership(a);
   for (std::int64_t i = 0; i < draws; ++i) {
     std::optional<Word> word = g.next();
-    if (word && !acceptsWordP(a, word->data)) return word;
+    if (word && !membership.acceptsP(word->data)) return word;
   }
   return std::nullopt;
 }
@@ -36,10 +38,11 @@ std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a
 
 double unive_index(GenWordDis& g, const FA& aut) {
   const std::int64_t draws = g.prax_parameters().first;
+  MembershipTester membership(aut);
   std::int64_t accepted = 0;
   for (std::int64_t i = 0; i < draws; ++i) {
     const std::optional<Word> word = g.next();
-    if (!word || acceptsWordP(aut, word->data)) ++accepted;
+    if (!word || membership.acceptsP(word->data)) ++accepted;
   }
   return static_cast<double>(accepted) / static_cast<double>(draws);
 }

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "codes/codes_construct_words.h"
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/random.h"
 #include "common/symbols.h"
 #include "fl/fl.h"
 #include "prax/prax_maximal.h"
+#include "prax/prax_maximal_membership.h"
 
 namespace orvex {
 namespace {
@@ -55,19 +55,21 @@ std::vector<std::string> drawBlockWord(const BlockSample& sample) {
 
 // Whether `tested` accepts every one of the sample's draws.
 bool acceptsAllDraws(const BlockSample& sample, const FA& tested) {
+  MembershipTester membership(tested);
   for (std::int64_t i = 0; i < sample.draws; ++i) {
     checkInterrupt();
-    if (!acceptsWordP(tested, drawBlockWord(sample))) return false;
+    if (!membership.acceptsP(drawBlockWord(sample))) return false;
   }
   return true;
 }
 
 // The share of the sample's draws that `tested` accepts.
 double acceptedShare(const BlockSample& sample, const FA& tested) {
+  MembershipTester membership(tested);
   std::int64_t accepted = 0;
   for (std::int64_t i = 0; i < sample.draws; ++i) {
     checkInterrupt();
-    if (acceptsWordP(tested, drawBlockWord(sample))) ++accepted;
+    if (membership.acceptsP(drawBlockWord(sample))) ++accepted;
   }
   return static_cast<double>(accepted) / static_cast<double>(sample.draws);
 }

@@ -342,7 +342,8 @@ std::shared_ptr<SFT> SFT::outIntersectionDerived(const std::shared_ptr<FA>& auto
 // -------------------------------------------------------------- composition
 
 std::shared_ptr<SFT> SFT::composition(const std::shared_ptr<Transducer>& other) const {
-  if (!other || typeid(*other) != typeid(SFT)) throw OrvexGeneralError("Incompatible objects");
+  const Transducer* operand = other.get();
+  if (operand == nullptr || typeid(*operand) != typeid(SFT)) throw OrvexGeneralError("Incompatible objects");
   const SFT& second = static_cast<const SFT&>(*other);
   // Each side waits, on an Epsilon/Epsilon loop, while the other moves alone.
   const bool firstWaits = second.epsilonP();

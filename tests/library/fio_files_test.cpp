@@ -52,15 +52,18 @@ class FioFiles : public ::testing::Test {
 TEST_F(FioFiles, SeveralObjectsReadBackAsTheListInOrder) {
   auto dfa = parse("@DFA 1\n0 a 1\n1 b 0\n");
   auto nfa = parse("@NFA 2 * 0\n0 a 1\n1 @epsilon 2\n2 b 0\n");
-  const fs::path path = file("two.txt");
-  saveToFile(path, FAList{dfa, nfa});
+  auto sft = parse("@Transducer 1 * 0\n0 a b 1\n");
+  const fs::path path = file("three.txt");
+  saveToFile(path, FAList{dfa, nfa, sft});
 
   ReadResult result = readFromFile(path);
   ASSERT_TRUE(std::holds_alternative<FAList>(result));
   const FAList& objects = std::get<FAList>(result);
-  ASSERT_EQ(objects.size(), 2u);
+  ASSERT_EQ(objects.size(), 3u);
   ASSERT_NE(std::dynamic_pointer_cast<DFA>(objects[0]), nullptr);
   ASSERT_NE(std::dynamic_pointer_cast<NFA>(objects[1]), nullptr);
+  ASSERT_NE(std::dynamic_pointer_cast<SFT>(objects[2]), nullptr);
+  EXPECT_EQ(saveToString(objects[2]), saveToString(sft));
   EXPECT_TRUE(oracle::sameLanguage(*objects[0], *dfa, {"a", "b"}, 6));
   EXPECT_TRUE(oracle::sameLanguage(*objects[1], *nfa, {"a", "b"}, 6));
 

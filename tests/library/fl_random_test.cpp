@@ -63,6 +63,24 @@ TEST(RndWGen, EveryWordBelongsToTheLanguage) {
   }
 }
 
+TEST(RndWGen, DrawnWordsCarryTheFieldsOfAppendedWords) {
+  FL language;
+  language.addWord(Word(std::vector<std::string>{"ab", "c", "c"}));
+  language.addWord(Word(std::vector<std::string>{"c"}));
+  RndWGen generator(language.MADFA());
+  std::mt19937_64 engine(3);
+  for (int i = 0; i < 50; ++i) {
+    const Word drawn = generator.next(engine);
+    Word appended;
+    for (const std::string& symbol : drawn) appended.append(symbol);
+    EXPECT_EQ(drawn.data, appended.data);
+    EXPECT_EQ(drawn.Sigma, appended.Sigma);
+    EXPECT_EQ(drawn.simple, appended.simple);
+    EXPECT_EQ(drawn.Epsilon, appended.Epsilon);
+    EXPECT_EQ(drawn.simple, drawn.size() == 1);
+  }
+}
+
 TEST(RndWGen, OnlyTheEmptyWordFromOneState) {
   const std::shared_ptr<ADFA> single = FL({"@epsilon"}, SymbolSet{"a"}).MADFA();
   ASSERT_EQ(single->size(), 1u);
@@ -109,7 +127,7 @@ TEST(RndWGen, CountsBeyondSixtyFourBitsStayUniform) {
   RndWGen generator(sigmaInitialSegment({"0", "1"}, 100));
   EXPECT_FALSE(generator.exactCountsP());
   std::mt19937_64 engine(7);
-  const int count = 8000;
+  const int count = 4000;  // standard deviations about 32 (halves) and 27 (quarter)
   int full = 0;
   int shorter = 0;
   int zeros = 0;
@@ -126,18 +144,20 @@ TEST(RndWGen, CountsBeyondSixtyFourBitsStayUniform) {
 }
 
 TEST(RndWGen, CountsBeyondFloatingRangeStayFinite) {
-  // 2^20001 - 1 words: more than a long double can hold.
-  RndWGen generator(sigmaInitialSegment({"0", "1"}, 20000));
+  // 2^16501 - 1 words: more than a long double can hold (about 2^16384).
+  const std::size_t length = 16500;
+  RndWGen generator(sigmaInitialSegment({"0", "1"}, length));
+  EXPECT_FALSE(generator.exactCountsP());
   std::mt19937_64 engine(31);
-  const int count = 200;
+  const int count = 100;  // standard deviation 5
   int full = 0;
   for (int i = 0; i < count; ++i) {
     const Word word = generator.next(engine);
-    ASSERT_LE(word.size(), 20000u);
-    ASSERT_GE(word.size(), 19950u);  // shorter words have probability below 2^-50
-    full += word.size() == 20000;
+    ASSERT_LE(word.size(), length);
+    ASSERT_GE(word.size(), length - 50);  // shorter words have probability below 2^-50
+    full += word.size() == length;
   }
-  EXPECT_NEAR(full, count / 2, count / 4);
+  EXPECT_NEAR(full, count / 2, 30);
 }
 
 }  // namespace

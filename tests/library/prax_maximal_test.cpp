@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "library/oracle/language_oracle.h"
 #include "library/transducers_test_support.h"
 #include "prax/prax_maximal.h"
+#include "prax/prax_maximal_membership.h"
 
 namespace orvex {
 namespace {
@@ -64,6 +66,43 @@ bool canJoin(const SFT& t, const std::set<std::string>& words, const std::string
     if (t.evalWordP(std::make_pair(u, w)) || t.evalWordP(std::make_pair(w, u))) return false;
   }
   return true;
+}
+
+// A random NFA over {a, b} with empty-word transitions.
+std::shared_ptr<NFA> randomNFA(std::mt19937& random, std::size_t states, std::size_t transitions) {
+  static const std::vector<std::string> labels{"a", "b", Epsilon};
+  auto a = std::make_shared<NFA>();
+  for (std::size_t i = 0; i < states; ++i) a->addState();
+  for (std::size_t k = 0; k < transitions; ++k) {
+    a->addTransition(random() % states, labels[random() % labels.size()], random() % states);
+  }
+  a->addInitial(random() % states);
+  a->addInitial(random() % states);
+  for (std::size_t i = 0; i < states; ++i) {
+    if (random() % 3 == 0) a->addFinal(i);
+  }
+  return a;
+}
+
+TEST(MembershipTester, AgreesWithTheAutomatonOnAllShortWords) {
+  std::mt19937 random(7);
+  // c is outside every alphabet: words holding it are rejected.
+  const std::vector<std::string> alphabet{"a", "b", "c"};
+  for (int round = 0; round < 30; ++round) {
+    const auto nfa = randomNFA(random, 2 + round % 7, 3 + round % 13);
+    // A budget of 1 drops the cache at nearly every step.
+    for (std::size_t budget : {MembershipTester::kDefaultBudget, std::size_t{1}}) {
+      MembershipTester tester(*nfa, budget);
+      for (const auto& word : oracle::allWords(alphabet, 5)) {
+        ASSERT_EQ(tester.acceptsP(word), oracle::accepts(*nfa, word)) << round << " " << oracle::text(word);
+      }
+    }
+    const auto dfa = nfa->toDFA();
+    MembershipTester onDFA(*dfa);
+    for (const auto& word : oracle::allWords(alphabet, 4)) {
+      ASSERT_EQ(onDFA.acceptsP(word), oracle::accepts(*nfa, word)) << round << " " << oracle::text(word);
+    }
+  }
 }
 
 TEST(CoverageAutomaton, IsTheLanguageWithBothImages) {

@@ -1,0 +1,92 @@
+// Maximality requests: the exact test with a word that can be added, the
+// uniquely decodable code's factor-completeness answer, and the randomized
+// approximate test driven by a Dirichlet length distribution.
+// Tested by tests/requests/handlers_maximality_test.cpp.
+#include "common/errors.h"
+#include "prax/distributions.h"
+#include "prax/gen_word_dis.h"
+#include "prax/prax_maximal.h"
+#include "requests/handlers.h"
+#include "requests/handlers_intake.h"
+#include "requests/quenta_shared_witness.h"
+
+namespace vandrel {
+
+namespace {
+
+const std::string kNotSatisfied = "ERROR: The language does not satisfy the property.";
+
+}  // namespace
+
+ResultRecord handle_maximality(const std::shared_ptr<orvex::FA>& automaton,
+                               const std::shared_ptr<orvex::CodeProperty>& property) {
+  std::optional<std::string> word;
+  try {
+    word = property->notMaximalW(automaton);
+  } catch (const orvex::PropertyNotSatisfied&) {
+    return error(kNotSatisfied);
+  } catch (const orvex::TypeError&) {
+    return error(AUTOMATON_INCORRECT_FORMAT);
+  }
+  if (!word) return answer("YES, the language is maximal with respect to the property.", "");
+  return answer("NO, the language is not maximal with respect to the property.", format_counter_example(*word));
+}
+
+ResultRecord handle_udcode(std::int64_t question, const std::shared_ptr<orvex::FA>& automaton,
+                           const std::shared_ptr<orvex::CodeProperty>& property) {
+  switch (question) {
+    case 1: {
+      const orvex::Violation witness = property->notSatisfiesW(automaton);
+      if (orvex::noViolationP(witness)) return answer("YES, the language satisfies the code property", "");
+      return answer("NO, the language does not satisfy the code property", format_counter_example(witness));
+    }
+    case 2:
+      if (!orvex::noViolationP(property->notSatisfiesW(automaton))) {
+        return error("ERROR: The language does not satisfy the code property.");
+      }
+      if (property->maximalP(automaton)) return answer("YES, the language is a maximal code", "");
+      return answer("NO, the language is not a maximal code", "");
+    case 4:
+      return error("Approximate Maximality is not available for the UD Code Property.");
+    default:
+      return error("Please select a valid property/question combination.");
+  }
+}
+
+ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton,
+                                     const std::shared_ptr<orvex::CodeProperty>& prop, double eps, double t,
+                                     std::int64_t disp) {
+  if (!(eps > 0 && eps < 1)) return error("Epsilon must be between 0 and 1.");
+  if (!(t > 1)) return error("T must be greater than 1.");
+  if (disp < 0) return error("Displacement must be non-negative.");
+
+  const auto distribution = std::make_shared<orvex::Dirichlet>(t, disp);
+  std::optional<orvex::GenWordDis> sampler;
+  try {
+    sampler.emplace(distribution, automaton->Sigma, eps);
+  } catch (const orvex::OrvexGeneralError& tooLarge) {
+    // The parameters ask for words too long to tabulate.
+    return error(tooLarge.msg);
+  }
+  const auto& transducer = *dynamic_cast<const orvex::IPTProp&>(*prop).standardAut();
+  const std::optional<orvex::Word> witness = orvex::prax_maximal_nfa(*sampler, automaton, transducer);
+  if (!witness) return answer("Yes, the language is approximately maximal with respect to the property.", "");
+  std::string word;
+  for (const std::string& symbol : witness->data) word += symbol;
+  return answer("No, the language is not maximal with respect to the property.", format_counter_example(word));
+}
+
+ResultRecord handle_approximate_maximality(const RequestRecord& data, const std::shared_ptr<orvex::FA>& automaton,
+                                           const std::shared_ptr<orvex::CodeProperty>& property) {
+  const ResultRecord satisfaction = check_satisfaction(automaton, property);
+  if (const std::optional<std::string> message = satisfaction.text(field::error_message)) return error(*message);
+  if (satisfaction.truth(field::isSatisfied) != true) return error(kNotSatisfied);
+
+  const std::optional<double> eps = real_field(data, field::epsilon);
+  const std::optional<double> t = real_field(data, field::dirichletT);
+  const std::optional<std::int64_t> disp = whole_field(data, field::displacement);
+  if (!eps || !t || !disp) return error("Invalid Approximation Parameters");
+  return check_approx_maximality(automaton, property, *eps, *t, *disp);
+}
+
+}  // namespace vandrel

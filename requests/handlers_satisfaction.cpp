@@ -1,0 +1,223 @@
+// Satisfaction requests: the common intake of questions 1, 2 and 4 (language
+// automaton, then property), the satisfaction answer, and the
+// theta-transducer property. Each check answers with the first refusal that
+// applies, so an empty or bad automaton wins over every property error.
+// Tested by tests/requests/handlers_satisfaction_test.cpp.
+#include <cmath>
+
+#include "common/interrupt.h"
+#include "common/text_errors.h"
+#include "requests/expand_carets.h"
+#include "requests/handlers.h"
+#include "requests/handlers_intake.h"
+#include "requests/quenta_shared.h"
+#include "requests/quenta_shared_build.h"
+#include "requests/quenta_shared_witness.h"
+#include "requests/util.h"
+#include "requests/util_theta.h"
+#include "transducers/transducers.h"
+
+namespace vandrel {
+
+std::optional<std::int64_t> whole_field(const RequestRecord& data, std::string_view name) {
+  const Value* value = data.find(name);
+  if (value == nullptr) return std::nullopt;
+  constexpr std::int64_t missing = std::numeric_limits<std::int64_t>::min();
+  const std::int64_t number = convertToCorrectType(*value, missing);
+  if (number == missing) return std::nullopt;
+  return number;
+}
+
+std::optional<double> real_field(const RequestRecord& data, std::string_view name) {
+  const Value* value = data.find(name);
+  if (value == nullptr) return std::nullopt;
+  const double number = convertToCorrectType(*value, std::nan(""));
+  if (std::isnan(number)) return std::nullopt;
+  return number;
+}
+
+ResultRecord answer(const std::string& result, const std::string& proof) {
+  return ResultRecord{{std::string(field::result), result}, {std::string(field::proof), proof}};
+}
+
+std::variant<ResultRecord, std::shared_ptr<orvex::FA>> language_automaton(const RequestRecord& data) {
+  const std::optional<std::string> text = data.text(field::automata_text);
+  if (!text || text->empty()) return error("Please provide an automaton file.");
+
+  std::string normalized;
+  try {
+    normalized = parse_aut_str(*text);
+  } catch (const CaretError& failure) {
+    return error(failure.what());
+  }
+
+  orvex::ReadResult read;
+  try {
+    read = construct_automaton(normalized);
+  } catch (const quenta_shared::IncorrectFormat&) {
+    return error(AUTOMATON_INCORRECT_FORMAT);
+  } catch (const orvex::TypeError&) {
+    return error(AUTOMATON_INCORRECT_FORMAT);
+  } catch (const orvex::ObjectBuildError&) {
+    return error("This should be an NFA, not a DFA");
+  } catch (const orvex::Interrupted&) {
+    throw;
+  } catch (const std::exception&) {
+    return error("Unexpected error parsing automaton.");
+  }
+  if (const auto* automaton = std::get_if<std::shared_ptr<orvex::FA>>(&read)) return *automaton;
+  return error("Only one automaton may be inputted at a time.");
+}
+
+namespace {
+
+const std::string kAlphabetNotSubset = "The automaton's alphabet should be a subset of the transducer's";
+
+// IPTProp or ErrCorrectProp on the object of the text; any failure gives null.
+std::shared_ptr<orvex::CodeProperty> inputPreservingProperty(std::int64_t propertyType, const std::string& t_str) {
+  try {
+    const orvex::ReadResult read = orvex::readOneFromString(t_str + "\n");
+    const auto* object = std::get_if<std::shared_ptr<orvex::FA>>(&read);
+    if (object == nullptr) return nullptr;
+    if (propertyType == 3) return std::make_shared<orvex::IPTProp>(*object);
+    return std::make_shared<orvex::ErrCorrectProp>(*object);
+  } catch (const orvex::Interrupted&) {
+    throw;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::variant<ResultRecord, std::shared_ptr<orvex::CodeProperty>> transducer_property(
+    std::int64_t propertyType, const std::string& t_str, const std::shared_ptr<orvex::FA>& automaton) {
+  std::shared_ptr<orvex::CodeProperty> property;
+  if (propertyType == 2) {
+    try {
+      property = construct_input_alt_prop(t_str, automaton->Sigma);
+    } catch (const quenta_shared::IncorrectFormat&) {
+      return error(PROPERTY_INCORRECT_FORMAT);
+    } catch (const orvex::TypeError&) {
+      return error(PROPERTY_INCORRECT_FORMAT);
+    }
+  } else {
+    property = inputPreservingProperty(propertyType, t_str);
+    if (property == nullptr) return error(PROPERTY_INCORRECT_FORMAT);
+  }
+  if (!is_subset(*automaton, *property)) return error(kAlphabetNotSubset);
+  return property;
+}
+
+ResultRecord check_satisfaction(const std::shared_ptr<orvex::FA>& automaton,
+                                const std::shared_ptr<orvex::CodeProperty>& prop) {
+  orvex::Violation witness;
+  try {
+    witness = prop->notSatisfiesW(automaton);
+  } catch (const orvex::TypeError&) {
+    return error(AUTOMATON_INCORRECT_FORMAT);
+  }
+  if (orvex::noViolationP(witness)) {
+    ResultRecord record = answer("YES, the language satisfies the property", "");
+    record.set(field::isSatisfied, true);
+    return record;
+  }
+  if (orvex::isExactly<orvex::IATProp>(*prop)) {
+    const auto* pair = std::get_if<orvex::WitnessPair>(&witness);
+    if (pair != nullptr && pair->input == pair->output) {
+      return error("This is an input-preserving property, not an input-altering property.");
+    }
+  }
+  ResultRecord record = answer("NO, the language does not satisfy the property", format_counter_example(witness));
+  record.set(field::isSatisfied, false);
+  return record;
+}
+
+namespace {
+
+// The theta path's property: IPTProp on an object text, else the input-
+// altering or trajectory property; null when the latter cannot be built.
+std::shared_ptr<orvex::CodeProperty> thetaProperty(const std::string& t_str,
+                                                    const std::shared_ptr<orvex::FA>& automaton) {
+  try {
+    const orvex::ReadResult read = orvex::readOneFromString(t_str + "\n");
+    const auto* object = std::get_if<std::shared_ptr<orvex::FA>>(&read);
+    if (object == nullptr) throw quenta_shared::IncorrectFormat("Only one property may be given at a time.");
+    return std::make_shared<orvex::IPTProp>(*object);
+  } catch (const orvex::TextSyntaxError&) {
+    // Not an object text: read below as a trajectory expression.
+  }
+  try {
+    return construct_input_alt_prop(t_str, automaton->Sigma);
+  } catch (const orvex::Interrupted&) {
+    throw;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
+                          const std::shared_ptr<orvex::FA>& automaton) {
+  if (whole_field(data, field::question) != 1) return error("This feature has not yet been implemented.");
+  const std::shared_ptr<orvex::CodeProperty> property = thetaProperty(t_str, automaton);
+  if (property == nullptr) return error(PROPERTY_INCORRECT_FORMAT);
+  if (!is_subset(*automaton, *property)) return error(kAlphabetNotSubset);
+
+  ThetaMap theta;
+  try {
+    theta = parse_theta_str(data.text(field::theta_text).value_or(""));
+  } catch (const ThetaFormatError&) {
+    return error("Theta appears to be incorrectly formatted.");
+  }
+  const std::shared_ptr<orvex::NFA> thetaAutomaton = apply_theta_antimorphism(automaton, theta);
+  const auto& transducer = dynamic_cast<const orvex::IPTProp&>(*property).standardAut();
+  const orvex::WitnessPair witness = transducer->inIntersection(automaton)->outIntersection(thetaAutomaton)->nonEmptyW();
+  if (witness.none()) return answer("YES, the language satisfies the theta-transducer property", "");
+  const std::string reversed = reverse_theta_antimorphism(witness.output.value_or(orvex::Epsilon), theta);
+  return answer("NO, the language does not satisfy the property",
+                format_counter_example(orvex::Violation(orvex::WitnessPair{witness.input, reversed})));
+}
+
+ResultRecord handle_satisfaction_maximality(const RequestRecord& data) {
+  const std::optional<std::int64_t> question = whole_field(data, field::question);
+  const std::optional<std::int64_t> propertyType = whole_field(data, field::property_type);
+
+  auto built = language_automaton(data);
+  if (auto* refusal = std::get_if<ResultRecord>(&built)) return *refusal;
+  const auto automaton = std::get<std::shared_ptr<orvex::FA>>(built);
+
+  std::shared_ptr<orvex::CodeProperty> property;
+  if (propertyType == 1) {
+    const Value* fixedType = data.find(field::fixed_type);
+    if (!filled(fixedType)) return error("No fixed type was entered.");
+    property = create_fixed_property(automaton->Sigma, *fixedType);
+    if (property == nullptr) return error("Please select a fixed type from 1 to 7.");
+    if (orvex::isExactly<orvex::UDCodeProp>(*property)) return handle_udcode(question.value_or(0), automaton, property);
+  } else {
+    const std::optional<std::string> rawText = data.text(field::transducer_text);
+    if (!rawText) return error("Please provide a property.");
+    const std::optional<TransducerText> normalized = parse_transducer_string(rawText);
+    if (!normalized || normalized->t_str.empty()) return error("Please provide a property file.");
+    if (!propertyType || *propertyType == 0) return error("Please provide a property type.");
+    if (*propertyType == 5) return handle_theta(data, normalized->t_str, automaton);
+    if (*propertyType < 2 || *propertyType > 5) return error("Please select a valid property/question combination.");
+    auto builtProperty = transducer_property(*propertyType, normalized->t_str, automaton);
+    if (auto* refusal = std::get_if<ResultRecord>(&builtProperty)) return *refusal;
+    property = std::get<std::shared_ptr<orvex::CodeProperty>>(builtProperty);
+  }
+
+  switch (question.value_or(0)) {
+    case 1:
+      return check_satisfaction(automaton, property);
+    case 2:
+      return handle_maximality(automaton, property);
+    case 4:
+      return handle_approximate_maximality(data, automaton, property);
+    default:
+      return error("Please select a valid property/question combination.");
+  }
+}
+
+}  // namespace vandrel

@@ -1,0 +1,136 @@
+// Automaton and property construction from normalized texts: the object-text
+// reader first, the regular-expression route when the text is not an object
+// text. Tested by tests/requests/quenta_shared_build_test.cpp.
+#include "requests/quenta_shared_build.h"
+
+#include <array>
+#include <cctype>
+
+#include "common/interrupt.h"
+#include "common/text_errors.h"
+#include "reex/reex.h"
+#include "requests/quenta_shared.h"
+#include "requests/util.h"
+#include "transducers/transducers.h"
+
+namespace vandrel {
+
+namespace {
+
+orvex::ReadResult readObjectText(std::string_view text) {
+  std::string withBreak = strip_blanks(text);
+  withBreak += '\n';
+  return orvex::readOneFromString(withBreak);
+}
+
+std::shared_ptr<orvex::NFA> expressionAutomaton(std::string_view text) {
+  return orvex::str2regexp(std::string(strip_blanks(text)))->toNFA();
+}
+
+// The code's number 1-7, or 0 when it names no fixed property.
+int fixedCode(const Value& fixed_type) {
+  static constexpr std::array<std::string_view, 7> names = {"PREFIX", "SUFFIX", "BIFIX", "INFIX",
+                                                            "OUTFIX", "CODE",   "HYPERCODE"};
+  if (const auto* number = std::get_if<std::int64_t>(&fixed_type)) {
+    return *number >= 1 && *number <= 7 ? static_cast<int>(*number) : 0;
+  }
+  const auto* text = std::get_if<std::string>(&fixed_type);
+  if (text == nullptr) return 0;
+  const std::string trimmed = strip_blanks(*text);
+  if (trimmed.size() == 1 && trimmed[0] >= '1' && trimmed[0] <= '7') return trimmed[0] - '0';
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (trimmed == names[i]) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+orvex::ReadResult construct_automaton(std::string_view aut_str) {
+  try {
+    return readObjectText(aut_str);
+  } catch (const orvex::TextSyntaxError&) {
+    // Not an object text: try it as a regular expression below.
+  }
+  try {
+    return std::shared_ptr<orvex::FA>(expressionAutomaton(aut_str));
+  } catch (const orvex::Interrupted&) {
+    throw;
+  } catch (const std::exception&) {
+    throw quenta_shared::IncorrectFormat("could not build automaton");
+  }
+}
+
+std::string detect_automaton_type(std::string_view aut_str) {
+  try {
+    readObjectText(aut_str);
+    return "readOneFromString";
+  } catch (const orvex::Interrupted&) {
+    throw;
+  } catch (const std::exception&) {
+    // Any reader failure: the expression route decides.
+  }
+  try {
+    expressionAutomaton(aut_str);
+    return "str2regexp";
+  } catch (const orvex::Interrupted&) {
+    throw;
+  } catch (const std::exception&) {
+    throw quenta_shared::IncorrectFormat("could not read from string");
+  }
+}
+
+std::shared_ptr<orvex::CodeProperty> construct_input_alt_prop(std::string_view t_str,
+                                                              const std::set<std::string>& sigma) {
+  orvex::ReadResult read;
+  try {
+    read = readObjectText(t_str);
+  } catch (const orvex::TextSyntaxError&) {
+    try {
+      return orvex::buildTrajPropS(strip_blanks(t_str), sigma);
+    } catch (const orvex::Interrupted&) {
+      throw;
+    } catch (const std::exception&) {
+      throw quenta_shared::IncorrectFormat();
+    }
+  }
+  if (const auto* object = std::get_if<std::shared_ptr<orvex::FA>>(&read)) {
+    return std::make_shared<orvex::IATProp>(*object);
+  }
+  throw quenta_shared::IncorrectFormat("Only one property may be given at a time.");
+}
+
+std::string construct_input_alt_prop_code(std::string_view t_str, const std::set<std::string>& sigma) {
+  const auto property = construct_input_alt_prop(t_str, sigma);
+  return orvex::isExactly<orvex::TrajProp>(*property) ? "TRAJECT" : "INALT";
+}
+
+bool is_subset(const orvex::FA& aut, const orvex::CodeProperty& property) {
+  return is_subset(aut.Sigma, property.Sigma, orvex::isExactly<orvex::TrajProp>(property));
+}
+
+std::shared_ptr<orvex::CodeProperty> create_fixed_property(const std::set<std::string>& alphabet,
+                                                           const Value& fixed_type) {
+  switch (fixedCode(fixed_type)) {
+    case 1:
+      return orvex::buildPrefixProperty(alphabet);
+    case 2:
+      return orvex::buildSuffixProperty(alphabet);
+    case 3: {
+      std::shared_ptr<orvex::CodeProperty> prefix = orvex::buildPrefixProperty(alphabet);
+      return prefix->conjunction(orvex::buildSuffixProperty(alphabet));
+    }
+    case 4:
+      return std::make_shared<orvex::IATProp>(orvex::infixTransducer(alphabet));
+    case 5:
+      return orvex::buildOutfixProperty(alphabet);
+    case 6:
+      return orvex::buildUDCodeProperty(alphabet);
+    case 7:
+      return orvex::buildHypercodeProperty(alphabet);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace vandrel

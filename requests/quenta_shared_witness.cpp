@@ -1,0 +1,65 @@
+// Witness sentences and word-list text.
+// Tested by tests/requests/quenta_shared_witness_test.cpp.
+#include "requests/quenta_shared_witness.h"
+
+#include <set>
+
+namespace vandrel {
+
+namespace {
+
+std::string wordOf(const std::optional<std::string>& word) { return word.value_or("None"); }
+
+// "['a', 'b']"
+std::string listText(const std::vector<std::string>& words) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "'" + words[i] + "'";
+  }
+  return out + "]";
+}
+
+// The words of a factorization written one after another; the empty word
+// contributes its spelling only when it is the whole word.
+std::string concatenation(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += word;
+  return out;
+}
+
+struct SentenceOf {
+  std::string operator()(const orvex::WitnessTriple& triple) const {
+    return "Witness: The word '" + wordOf(triple.input) + "' results from '" + wordOf(triple.first) + "' and '" +
+           wordOf(triple.second) + "'";
+  }
+  std::string operator()(const orvex::Factorizations& factors) const {
+    const std::vector<std::string> first = factors.first.value_or(std::vector<std::string>{});
+    const std::vector<std::string> second = factors.second.value_or(std::vector<std::string>{});
+    return "Witness: The word '" + concatenation(first) + "' can be factored as " + listText(first) + " and " +
+           listText(second);
+  }
+  std::string operator()(const orvex::WitnessPair& pair) const {
+    return "Witness: The words '" + wordOf(pair.input) + "' and '" + wordOf(pair.output) + "' violate the property";
+  }
+  std::string operator()(const orvex::NoAnswer&) const { return "N/A"; }
+};
+
+}  // namespace
+
+std::string format_counter_example(const orvex::Violation& witness, bool /*theta*/) {
+  return std::visit(SentenceOf{}, witness);
+}
+
+std::string format_counter_example(const std::string& word, bool /*theta*/) {
+  return "Witness: The word '" + word + "' can be added to the language";
+}
+
+std::string write_witness(const std::vector<std::string>& witness) {
+  const std::set<std::string> distinct(witness.begin(), witness.end());
+  std::string out;
+  for (const std::string& word : distinct) out += word + "\n";
+  return out;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,179 @@
+// Tests of the maximality decisions: addable words of transducer properties
+// (checked by adding them and testing satisfaction again), the universe, the
+// failure on a language that violates the property, error correction through
+// the composed transducer, and the maximal-code test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codes/codes.h"
+#include "codes_test_support.h"
+#include "fl/fl.h"
+
+namespace orvex {
+namespace {
+
+using codes_testing::inLanguage;
+using codes_testing::languageOf;
+
+const SymbolSet kBinary{"0", "1"};
+
+// The word can be added: it is outside L and L with it still satisfies.
+::testing::AssertionResult addable(const CodeProperty& property, const std::vector<std::string>& words,
+                                   const std::string& word) {
+  if (inLanguage(*languageOf(words), word)) return ::testing::AssertionFailure() << word << " is already in L";
+  std::vector<std::string> more = words;
+  more.push_back(word);
+  if (!property.satisfiesP(languageOf(more))) {
+    return ::testing::AssertionFailure() << "adding " << word << " breaks the property";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// All words of exactly the given length over {0, 1}.
+std::shared_ptr<FA> wordsOfLength(std::size_t length) {
+  std::vector<std::string> words{""};
+  for (std::size_t k = 0; k < length; ++k) {
+    std::vector<std::string> next;
+    for (const std::string& w : words) {
+      next.push_back(w + "0");
+      next.push_back(w + "1");
+    }
+    words = std::move(next);
+  }
+  return languageOf(words);
+}
+
+TEST(CodesMaximality, PrefixCases) {
+  const auto prefix = buildPrefixProperty(kBinary);
+  EXPECT_EQ(prefix->notMaximalW(languageOf({"0", "10", "11"})), std::nullopt);
+  EXPECT_TRUE(prefix->maximalP(languageOf({"0", "10", "11"})));
+
+  const std::optional<std::string> word = prefix->notMaximalW(languageOf({"0", "10"}));
+  ASSERT_TRUE(word.has_value());
+  EXPECT_EQ(word->rfind("11", 0), 0u) << *word;
+  EXPECT_TRUE(addable(*prefix, {"0", "10"}, *word));
+  EXPECT_FALSE(prefix->maximalP(languageOf({"0", "10"})));
+}
+
+TEST(CodesMaximality, UniverseLimitsTheAddableWords) {
+  const auto prefix = buildPrefixProperty(kBinary);
+  EXPECT_EQ(prefix->notMaximalW(languageOf({"0", "10"}), wordsOfLength(2)), "11");
+  EXPECT_FALSE(prefix->maximalP(languageOf({"0", "10"}), wordsOfLength(2)));
+  EXPECT_TRUE(prefix->maximalP(languageOf({"0", "10"}), wordsOfLength(1)));
+}
+
+TEST(CodesMaximality, UniverseWithEpsilonTransitions) {
+  const std::shared_ptr<NFA> universe = wordsOfLength(1)->toNFA()->disj(wordsOfLength(2));
+  ASSERT_TRUE(universe->epsilonP());
+  const auto prefix = buildPrefixProperty(kBinary);
+  EXPECT_EQ(prefix->notMaximalW(languageOf({"0", "10"}), universe), "11");
+  EXPECT_TRUE(universe->epsilonP());  // the caller's universe is untouched
+}
+
+TEST(CodesMaximality, ViolatedPropertyFails) {
+  const auto prefix = buildPrefixProperty(kBinary);
+  try {
+    prefix->notMaximalW(languageOf({"0", "01"}));
+    FAIL() << "no failure";
+  } catch (const PropertyNotSatisfied& e) {
+    EXPECT_STREQ(e.what(), "Property not satisfied");
+  }
+  EXPECT_THROW(prefix->maximalP(languageOf({"0", "01"})), PropertyNotSatisfied);
+  const auto channel = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitutionChannel({"0", "1"}));
+  EXPECT_THROW(channel->notMaximalW(languageOf({"000", "001"})), PropertyNotSatisfied);
+}
+
+TEST(CodesMaximality, AddableWordsOfEveryFixedProperty) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<IPTProp> property;
+    std::vector<std::string> words;
+    bool maximal;
+  };
+  const std::vector<Case> cases{
+      {"suffix", buildSuffixProperty(kBinary), {"0", "01"}, false},
+      {"suffix, maximal", buildSuffixProperty(kBinary), {"0", "01", "11"}, true},
+      {"infix", buildInfixProperty(kBinary), {"00", "11"}, false},
+      {"outfix", buildOutfixProperty(kBinary), {"010"}, false},
+      {"hypercode", buildHypercodeProperty(kBinary), {"01", "10"}, false},
+      {"hypercode, maximal", buildHypercodeProperty(kBinary), {"0", "1"}, true},
+      {"bifix", std::dynamic_pointer_cast<IPTProp>(buildPrefixProperty(kBinary) & buildSuffixProperty(kBinary)),
+       {"01"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> word = c.property->notMaximalW(languageOf(c.words));
+    EXPECT_EQ(!word.has_value(), c.maximal);
+    if (word) {
+      EXPECT_TRUE(addable(*c.property, c.words, *word));
+    }
+    // A DFA gives the same answer.
+    EXPECT_EQ(c.property->maximalP(FL(c.words).trieFA()), c.maximal);
+  }
+}
+
+TEST(CodesMaximality, IdentityTransducerAddsAnyOtherWord) {
+  const auto identity = codes_testing::transducerOf(1, {{0, "0", "0", 0}, {0, "1", "1", 0}}, {0}, {0});
+  const auto property = std::make_shared<IPTProp>(identity);
+  const std::optional<std::string> word = property->notMaximalW(languageOf({"0", "1"}));
+  ASSERT_TRUE(word.has_value());
+  EXPECT_FALSE(inLanguage(*languageOf({"0", "1"}), *word));
+
+  // All words over {0, 1}: nothing is left.
+  auto all = std::make_shared<NFA>();
+  all->addState();
+  all->addInitial(0);
+  all->addFinal(0);
+  all->addTransition(0, "0", 0);
+  all->addTransition(0, "1", 0);
+  EXPECT_EQ(property->notMaximalW(all), std::nullopt);
+  EXPECT_TRUE(property->maximalP(all));
+}
+
+TEST(CodesMaximality, ComplementIsOverTheSymbolsOfLanguageAndImages) {
+  // The identity knows 2, but neither L nor its images use it: no word with
+  // 2 is considered.
+  const auto identity = codes_testing::transducerOf(
+      1, {{0, "0", "0", 0}, {0, "1", "1", 0}, {0, "2", "2", 0}}, {0}, {0});
+  auto all = std::make_shared<NFA>();
+  all->addState();
+  all->addInitial(0);
+  all->addFinal(0);
+  all->addTransition(0, "0", 0);
+  all->addTransition(0, "1", 0);
+  EXPECT_EQ(std::make_shared<IPTProp>(identity)->notMaximalW(all), std::nullopt);
+  // The inverse prefix transducer writes 2 after the words of L, so 2 counts.
+  const auto prefix = buildPrefixProperty({"0", "1", "2"});
+  EXPECT_EQ(prefix->notMaximalW(languageOf({"0", "10", "11"})), "2");
+}
+
+TEST(CodesMaximality, ErrorCorrectionThroughTheComposedTransducer) {
+  const auto channel = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitutionChannel({"0", "1"}));
+  // Every word of length 3 is within two substitutions of 000 or 111.
+  EXPECT_EQ(channel->notMaximalW(languageOf({"000", "111"}), wordsOfLength(3)), std::nullopt);
+  EXPECT_TRUE(channel->maximalP(languageOf({"000", "111"}), wordsOfLength(3)));
+  EXPECT_EQ(channel->notMaximalW(languageOf({"000"}), wordsOfLength(3)), "111");
+  // Without a universe, words of other lengths can be added.
+  const std::optional<std::string> other = channel->notMaximalW(languageOf({"000", "111"}));
+  ASSERT_TRUE(other.has_value());
+  EXPECT_NE(codes_testing::symbolsOfWord(*other).size(), 3u);
+}
+
+TEST(CodesMaximality, MaximalCodes) {
+  const auto code = buildUDCodeProperty(kBinary);
+  EXPECT_TRUE(code->maximalP(languageOf({"0", "1"})));
+  EXPECT_FALSE(code->maximalP(languageOf({"0", "10"})));  // 11 is no factor of {0, 10}*
+  EXPECT_TRUE(code->maximalP(languageOf({"0", "10", "11"})));
+  // Only the symbols the language uses count.
+  EXPECT_TRUE(code->maximalP(languageOf({"a"}, {"a", "b"})));
+  EXPECT_TRUE(code->maximalP(FL(std::vector<std::string>{"0", "1"}).trieFA()));
+  // The universe is ignored and no witness is ever given.
+  EXPECT_FALSE(code->maximalP(languageOf({"0", "10"}), wordsOfLength(1)));
+  EXPECT_EQ(code->notMaximalW(languageOf({"0", "10"})), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvex
