@@ -14,6 +14,7 @@
 
 #include "codes/codes.h"
 #include "common/interrupt.h"
+#include "reex/reex.h"
 
 namespace orvex {
 
@@ -70,6 +71,10 @@ std::shared_ptr<SFT> TrajProp::trajToTransducer(const FA& trajectory, const Symb
     });
   }
   return insertion;
+}
+
+std::shared_ptr<TrajProp> buildTrajPropS(std::string_view expression, const SymbolSet& alphabet) {
+  return std::make_shared<TrajProp>(str2regexp(expression)->toNFA(), alphabet);
 }
 
 }  // namespace orvex
