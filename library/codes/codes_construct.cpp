@@ -282,4 +282,33 @@ std::vector<std::string> constructCode(std::size_t n, std::size_t l, const SFT& 
   return words;
 }
 
+// ------------------------------------------------------------ property forms
+
+std::optional<std::string> notMaxStatW(const IPTProp& property, const std::shared_ptr<FA>& automaton, std::size_t L,
+                                       std::size_t n, bool ovFree, std::optional<std::size_t> alphabetSize) {
+  return notMaxStatW(*property.standardAut(), automaton, L, n, ovFree, alphabetSize);
+}
+
+CodeConstruction makeCode(IPTProp& property, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
+                          bool ovFree) {
+  property.AutDetect = symmAndRefl(*property.standardAut(), true);
+  return buildCode(*property.AutDetect, N, L, S, n, ovFree);
+}
+
+CodeConstruction makeCodeO(IPTProp& property, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
+                           const std::optional<std::string>& end, bool ovFree) {
+  property.AutDetect = symmAndRefl(*property.standardAut(), true);
+  return buildUniformCode(*property.AutDetect, N, L, S, n, end, ovFree);
+}
+
+CodeConstruction addToCode(const IPTProp& property, const std::shared_ptr<FA>& automaton, std::size_t N,
+                           std::size_t n) {
+  return addToCode(*property.standardAut(), automaton, N, n);
+}
+
+std::vector<std::string> constructCode(std::size_t n, std::size_t l, const IPTProp& property, bool ipt,
+                                       const std::optional<std::vector<std::string>>& seed) {
+  return constructCode(n, l, *property.standardAut(), ipt, seed);
+}
+
 }  // namespace orvex

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "codes/codes.h"
 #include "codes/codes_construct_words.h"
 #include "fa/fa.h"
 #include "transducers/transducers.h"
@@ -78,6 +79,23 @@ CodeConstruction addToCode(const SFT& transducer, const std::shared_ptr<FA>& aut
 // another length), then random non-members of the image of the words under
 // symmAndRefl(T, ipt). n = 0 gives no word, l = 0 the empty word alone.
 std::vector<std::string> constructCode(std::size_t n, std::size_t l, const SFT& transducer, bool ipt = false,
+                                       const std::optional<std::vector<std::string>>& seed = std::nullopt);
+
+// ------------------------------------------------------------ property forms
+// The same operations on a transducer property, through its standard-form
+// transducer (PropertyTypeError for a general-form one). makeCode and
+// makeCodeO also set the property's AutDetect to T united with its inverse.
+std::optional<std::string> notMaxStatW(const IPTProp& property, const std::shared_ptr<FA>& automaton, std::size_t L,
+                                       std::size_t n = kDefaultCodeTries, bool ovFree = false,
+                                       std::optional<std::size_t> alphabetSize = std::nullopt);
+CodeConstruction makeCode(IPTProp& property, std::size_t N, std::size_t L, std::size_t S,
+                          std::size_t n = kDefaultCodeTries, bool ovFree = false);
+CodeConstruction makeCodeO(IPTProp& property, std::size_t N, std::size_t L, std::size_t S,
+                           std::size_t n = kDefaultCodeTries, const std::optional<std::string>& end = std::nullopt,
+                           bool ovFree = false);
+CodeConstruction addToCode(const IPTProp& property, const std::shared_ptr<FA>& automaton, std::size_t N,
+                           std::size_t n = kDefaultCodeTries);
+std::vector<std::string> constructCode(std::size_t n, std::size_t l, const IPTProp& property, bool ipt = false,
                                        const std::optional<std::vector<std::string>>& seed = std::nullopt);
 
 }  // namespace orvex

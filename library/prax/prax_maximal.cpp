@@ -51,4 +51,13 @@ double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const SFT
   return unive_index(g, *coverageAutomaton(transducer, aut));
 }
 
+std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const IPTProp& prop,
+                                     bool debug) {
+  return prax_maximal_nfa(g, a, *prop.standardAut(), debug);
+}
+
+double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const IPTProp& prop) {
+  return maximality_index(g, aut, *prop.standardAut());
+}
+
 }  // namespace orvex

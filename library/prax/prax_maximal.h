@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "codes/codes.h"
 #include "common/word.h"
 #include "fa/fa.h"
 #include "prax/gen_word_dis.h"
@@ -53,6 +54,15 @@ double block_unive_index(double eps, const std::shared_ptr<FA>& a);
 // draws are those of a. False / 0 when a accepts nothing.
 bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const SFT& transducer, bool debug = false);
 double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const SFT& transducer);
+
+// The property forms use the property's standard-form transducer
+// (PropertyTypeError for a general-form one), whatever the property's kind:
+// the error-correction property too is tested with its own transducer.
+std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const IPTProp& prop,
+                                     bool debug = false);
+double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const IPTProp& prop);
+bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop, bool debug = false);
+double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop);
 
 // With tt = T united with its inverse: b is the complement of the trimmed
 // image of a under tt (within the universe u when given); the result is b

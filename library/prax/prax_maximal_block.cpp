@@ -106,4 +106,12 @@ double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const SF
   return sample ? acceptedShare(*sample, *blockCoverage(a, transducer, sample->length)) : 0.0;
 }
 
+bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop, bool debug) {
+  return prax_block_maximal_nfa(eps, a, *prop.standardAut(), debug);
+}
+
+double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop) {
+  return block_maximality_index(eps, a, *prop.standardAut());
+}
+
 }  // namespace orvex

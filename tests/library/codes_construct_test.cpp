@@ -1,8 +1,8 @@
 // Code construction: digit expansion and spelling, random digit words and
 // non-members, the closure transducer, and the random constructions, whose
 // results are checked by their properties (lengths, digits, distinctness,
-// bounds, the code condition re-checked pair by pair on the transducer), not
-// by particular draws.
+// bounds, the code condition re-checked by the property's satisfaction test
+// and pair by pair on the transducer), not by particular draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +93,7 @@ std::string violation(const SFT& t, const std::vector<std::string>& words, bool 
 // for the transducer.
 void expectCode(const CodeConstruction& code, const SFT& t, bool inputAltering, std::size_t N, std::size_t L,
                 std::size_t S) {
+  SCOPED_TRACE("code of " + std::to_string(code.words.size()) + " words");
   const std::set<std::string> distinct(code.words.begin(), code.words.end());
   EXPECT_EQ(distinct.size(), code.words.size());
   EXPECT_LE(code.words.size(), N);
@@ -244,41 +245,71 @@ TEST(UnaddableWords, ImageInBothDirections) {
 
 // -------------------------------------------------------------- makeCode
 
-struct TransducerCase {
+struct PropertyCase {
   const char* name;
-  std::function<std::shared_ptr<SFT>(const SymbolSet&)> build;
-  bool inputAltering;
+  std::function<std::shared_ptr<IPTProp>(const SymbolSet&)> build;
 };
 
-const std::vector<TransducerCase> kTransducers{
-    {"prefix", [](const SymbolSet& s) { return prefixTransducer(s); }, true},
-    {"suffix", [](const SymbolSet& s) { return suffixTransducer(s); }, true},
-    {"infix", [](const SymbolSet& s) { return infixTransducer(s); }, true},
-    {"outfix", [](const SymbolSet& s) { return outfixTransducer(s); }, true},
-    {"one substitution", oneSubstitution, false},
+const std::vector<PropertyCase> kProperties{
+    {"prefix", [](const SymbolSet& s) { return buildPrefixProperty(s); }},
+    {"suffix", [](const SymbolSet& s) { return buildSuffixProperty(s); }},
+    {"infix", [](const SymbolSet& s) { return buildInfixProperty(s); }},
+    {"outfix", [](const SymbolSet& s) { return buildOutfixProperty(s); }},
+    {"hypercode", [](const SymbolSet& s) { return buildHypercodeProperty(s); }},
+    {"trajectory 1*0*1*", [](const SymbolSet& s) { return buildTrajPropS("1*0*1*", s); }},
+    {"one substitution", [](const SymbolSet& s) { return std::make_shared<IPTProp>(oneSubstitution(s)); }},
 };
 
-TEST(MakeCode, BuildsCodesForEveryKindOfTransducer) {
-  for (const TransducerCase& c : kTransducers) {
+// The code condition re-checked by the property itself, on the list's own
+// automaton and on the trie of the words.
+void expectPropertyHolds(const IPTProp& property, const CodeConstruction& code) {
+  EXPECT_TRUE(property.satisfiesP(code.automaton));
+  EXPECT_TRUE(property.satisfiesP(FL(code.words).toNFA()));
+}
+
+// The table runs end after a few hundred failed candidates: each failure
+// reseeds the generator, and the code condition does not depend on the bound.
+constexpr std::size_t kTableTries = 300;
+
+TEST(MakeCode, BuildsCodesForEveryKindOfProperty) {
+  for (const PropertyCase& c : kProperties) {
     for (std::size_t S : {2u, 3u}) {
       for (std::size_t L : {1u, 3u, 4u}) {
         SCOPED_TRACE(std::string(c.name) + " S=" + std::to_string(S) + " L=" + std::to_string(L));
-        const auto t = c.build(digits(S));
-        const CodeConstruction code = makeCode(*t, 12, L, S);
+        const auto property = c.build(digits(S));
+        const CodeConstruction code = makeCode(*property, 12, L, S, kTableTries);
         ASSERT_GE(code.words.size(), 1u);
-        expectCode(code, *t, c.inputAltering, 12, L, S);
+        expectCode(code, *property->standardAut(), inputAlteringP(*property), 12, L, S);
+        expectPropertyHolds(*property, code);
+        ASSERT_TRUE(property->AutDetect);
+        EXPECT_EQ(relationOf(*property->AutDetect, 3, 3),
+                  relationOf(*symmAndRefl(*property->standardAut(), true), 3, 3));
       }
     }
   }
 }
 
-TEST(MakeCode, PrefixCodeOfLengthThreeTakesAllEightWords) {
-  // All words of one length form a prefix code, so every word can join; the
-  // last one is missed by 2000 draws with probability (7/8)^2000.
-  const auto t = prefixTransducer(kBinary);
-  const CodeConstruction code = makeCode(*t, 10, 3, 2);
+TEST(MakeCode, TrajectoryZeroStarOneStarTakesEachWordOfLengthThreeOnce) {
+  // Under 0*1* a word relates only to longer words, so all words of one
+  // length form a code and every one can join; the last is missed by 2000
+  // draws with probability (7/8)^2000.
+  const auto property = buildTrajPropS("0*1*", kBinary);
+  const CodeConstruction code = makeCode(*property, 10, 3, 2);
+  EXPECT_EQ(code.words.size(), 8u);
   EXPECT_EQ(std::set<std::string>(code.words.begin(), code.words.end()),
             (std::set<std::string>{"000", "001", "010", "011", "100", "101", "110", "111"}));
+  expectPropertyHolds(*property, code);
+}
+
+TEST(MakeCode, GeneralFormTransducersAreRefused) {
+  auto general = std::make_shared<GFT>();
+  const std::size_t s = general->addState();
+  general->addInitial(s);
+  general->addFinal(s);
+  general->addTransition(s, "01", "1", s);
+  IPTProp property(general);
+  EXPECT_THROW(makeCode(property, 3, 2, 2), PropertyTypeError);
+  EXPECT_THROW(constructCode(3, 2, property), PropertyTypeError);
 }
 
 TEST(MakeCode, SizesAtTheEdges) {
@@ -338,12 +369,14 @@ TEST(MakeCode, StopsWhenInterrupted) {
 // ------------------------------------------------------------- makeCodeO
 
 TEST(MakeCodeO, BuildsCodesWithItsMinimalAutomaton) {
-  for (const TransducerCase& c : kTransducers) {
+  for (const PropertyCase& c : kProperties) {
     SCOPED_TRACE(c.name);
-    const auto t = c.build(digits(3));
-    const CodeConstruction code = makeCodeO(*t, 10, 3, 3);
+    const auto property = c.build(digits(3));
+    const CodeConstruction code = makeCodeO(*property, 10, 3, 3, kTableTries);
     ASSERT_GE(code.words.size(), 1u);
-    expectCode(code, *t, c.inputAltering, 10, 3, 3);
+    expectCode(code, *property->standardAut(), inputAlteringP(*property), 10, 3, 3);
+    expectPropertyHolds(*property, code);
+    EXPECT_TRUE(property->AutDetect);
     ASSERT_TRUE(std::dynamic_pointer_cast<ADFA>(code.automaton));
   }
 }
@@ -377,9 +410,10 @@ TEST(MakeCodeO, EndingsNoWordMeetsGiveNoWord) {
 // ------------------------------------------------------------- addToCode
 
 TEST(AddToCode, AddsWordsOfTheLanguagesLength) {
-  const auto t = infixTransducer(kBinary);
+  const auto property = buildInfixProperty(kBinary);
+  const auto t = property->standardAut();
   const auto language = FL({"0011"}).toNFA();
-  const CodeConstruction added = addToCode(*t, language, 5);
+  const CodeConstruction added = addToCode(*property, language, 5);
   ASSERT_FALSE(added.words.empty());
   std::vector<std::string> all = added.words;
   all.push_back("0011");
@@ -387,6 +421,7 @@ TEST(AddToCode, AddsWordsOfTheLanguagesLength) {
   EXPECT_EQ(distinct.size(), all.size());
   for (const std::string& w : added.words) EXPECT_EQ(w.size(), 4u);
   EXPECT_EQ(violation(*t, all, true), "");
+  EXPECT_TRUE(property->satisfiesP(added.automaton));
   EXPECT_EQ(oracle::acceptedWords(*added.automaton, {"0", "1"}, 5), distinct);
   // The given automaton is left alone.
   EXPECT_EQ(oracle::acceptedWords(*language, {"0", "1"}, 5), std::set<std::string>{"0011"});
@@ -412,13 +447,15 @@ TEST(ConstructCode, EmptyCountAndEmptyLength) {
 }
 
 TEST(ConstructCode, GrowsACodeFromTheSeed) {
-  const auto t = infixTransducer({"a", "b"});
-  const std::vector<std::string> words = constructCode(20, 3, *t);
+  const auto property = buildInfixProperty({"a", "b"});
+  const auto t = property->standardAut();
+  const std::vector<std::string> words = constructCode(20, 3, *property);
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.front(), "aaa");
   EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size());
   for (const std::string& w : words) EXPECT_EQ(w.size(), 3u);
   EXPECT_EQ(violation(*t, words, true), "");
+  EXPECT_TRUE(property->satisfiesP(FL(words).toNFA()));
   // Every word of length 3 joins an infix code of length-3 words; all 8
   // are found unless 20000 draws miss the last one.
   EXPECT_EQ(words.size(), 8u);
@@ -432,6 +469,7 @@ TEST(ConstructCode, InputPreservingTransducer) {
   const auto t = oneSubstitution({"a", "b"});
   const std::vector<std::string> words = constructCode(10, 3, *t, true);
   EXPECT_EQ(violation(*t, words, false), "");
+  EXPECT_TRUE(IPTProp(t).satisfiesP(FL(words).toNFA()));
   // Length 3 with distance 2: at most 4 words.
   EXPECT_LE(words.size(), 4u);
   EXPECT_THROW(constructCode(2, 2, SFT()), CodesError);
@@ -440,12 +478,14 @@ TEST(ConstructCode, InputPreservingTransducer) {
 // ---------------------------------------------------------- notMaxStatW
 
 TEST(NotMaxStatW, WordsThatCanJoinAndMaximalLanguages) {
-  const auto t = infixTransducer(kBinary);
+  const auto property = buildInfixProperty(kBinary);
+  const auto t = property->standardAut();
   const auto language = FL({"0110"}).toNFA();
-  const std::optional<std::string> word = notMaxStatW(*t, language, 4);
+  const std::optional<std::string> word = notMaxStatW(*property, language, 4);
   ASSERT_TRUE(word);
   EXPECT_NE(*word, "0110");
   EXPECT_EQ(violation(*t, {*word, "0110"}, true), "");
+  EXPECT_TRUE(property->satisfiesP(FL({*word, "0110"}).toNFA()));
   // All words of length 2 are related to one another: nothing can join.
   EXPECT_FALSE(notMaxStatW(*sameLength(kBinary), FL({"01"}).toNFA(), 2));
   // Overlap-free words of length 3 over one digit do not exist.

@@ -15,6 +15,7 @@
 
 #include "codes/codes.h"
 #include "codes_test_support.h"
+#include "common/text_errors.h"
 #include "fio/fio.h"
 
 namespace orvex {
@@ -325,11 +326,59 @@ TEST(CodesConjunction, IdentityExtendedCopyAddsTheIdentityOnUsedSymbols) {
 
 // ---------------------------------------------------------------- builders
 
+// The prefix transducer over {0, 1}, and the one-substitution channel.
+const char* const kPrefixText =
+    "@Transducer 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 @epsilon 1\n0 1 @epsilon 1\n1 0 @epsilon 1\n1 1 @epsilon 1\n";
+const char* const kChannelText = "@Transducer 0 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 1 1\n0 1 0 1\n1 0 0 1\n1 1 1 1\n";
+
+TEST(CodesBuilders, PropertiesFromTexts) {
+  const auto language = languageOf({"0", "01"});
+  const auto iat = buildIATPropS(kPrefixText);
+  EXPECT_TRUE(isExactly<IATProp>(*iat));
+  EXPECT_EQ(iat->Sigma, kBinary);
+  EXPECT_EQ(iat->notSatisfiesW(language), Violation(WitnessPair{"01", "0"}));
+
+  const auto detect = buildErrorDetectPropS(kChannelText);
+  const auto ipt = buildIPTPropS(kChannelText);
+  EXPECT_TRUE(isExactly<IPTProp>(*detect));
+  EXPECT_TRUE(*detect == *ipt);
+  EXPECT_FALSE(detect->satisfiesP(languageOf({"00", "01"})));
+  EXPECT_TRUE(detect->satisfiesP(languageOf({"00", "11"})));
+
+  const auto correct = buildErrorCorrectPropS(kChannelText);
+  EXPECT_TRUE(isExactly<ErrCorrectProp>(*correct));
+  EXPECT_FALSE(correct->satisfiesP(languageOf({"000", "001"})));
+}
+
+TEST(CodesBuilders, PropertiesFromFiles) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "codes_model_test_transducer.txt";
+  {
+    std::ofstream out(file);
+    out << kChannelText;
+  }
+  EXPECT_TRUE(isExactly<IATProp>(*buildIATPropF(file)));
+  EXPECT_TRUE(isExactly<IPTProp>(*buildIPTPropF(file)));
+  EXPECT_TRUE(isExactly<IPTProp>(*buildErrorDetectPropF(file)));
+  const auto correct = buildErrorCorrectPropF(file);
+  EXPECT_TRUE(isExactly<ErrCorrectProp>(*correct));
+  EXPECT_TRUE(*correct == *buildIPTPropS(kChannelText));
+  std::filesystem::remove(file);
+  EXPECT_THROW(buildIPTPropF(file), FileReadError);
+}
+
+TEST(CodesBuilders, GeneralFormTransducerTextBuildsButCannotDecide) {
+  const auto property = buildIATPropS("@Transducer 1\n0 ab xyz 1\n");
+  EXPECT_NE(std::dynamic_pointer_cast<GFT>(property->Aut), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<SFT>(property->Aut), nullptr);
+  EXPECT_THROW(property->notSatisfiesW(languageOf({"ab"})), PropertyTypeError);
+}
+
 TEST(CodesBuilders, TextsThatHoldNoSingleTransducer) {
   EXPECT_THROW(buildIPTPropS("@NFA 2 * 1\n1 a 2\n"), PropertyTypeError);
-  EXPECT_THROW(buildIATPropS("@NFA 2 * 1\n1 a 2\n@NFA 1 * 1\n"), PropertyTypeError);
+  EXPECT_THROW(buildIATPropS(std::string(kPrefixText) + kChannelText), PropertyTypeError);
   EXPECT_THROW(buildErrorCorrectPropS("@DFA 1\n0 a 1\n"), PropertyTypeError);
   EXPECT_THROW(buildErrorDetectPropS("@DFA 1\n0 a 1\n"), PropertyTypeError);
+  EXPECT_THROW(buildIPTPropS("0 a"), TextSyntaxError);
 }
 
 TEST(CodesBuilders, FilesThatHoldAnAutomaton) {

@@ -116,35 +116,42 @@ TEST(CoverageAutomaton, IsTheLanguageWithBothImages) {
 TEST(PraxMaximal, MaximalLanguageGivesNoWitness) {
   // {0, 10, 11} is a maximal prefix code: every word is in it, a prefix of
   // one of its words, or an extension of one.
-  const auto t = prefixTransducer(kBinary);
+  const auto property = buildPrefixProperty(kBinary);
   GenWordDis sampler = defaultSampler();
-  EXPECT_FALSE(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA(), *t));
-  EXPECT_FALSE(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA()->toDFA(), *t));
-  EXPECT_DOUBLE_EQ(maximality_index(sampler, FL({"0", "10", "11"}).toNFA(), *t), 1.0);
+  EXPECT_FALSE(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA(), *property));
+  EXPECT_FALSE(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA()->toDFA(), *property));
+  EXPECT_DOUBLE_EQ(maximality_index(sampler, FL({"0", "10", "11"}).toNFA(), *property), 1.0);
+  // The exact test agrees.
+  EXPECT_FALSE(property->notMaximalW(FL({"0", "10", "11"}).toNFA()));
 }
 
 TEST(PraxMaximal, WitnessCanReallyBeAdded) {
   struct Case {
     const char* name;
-    std::shared_ptr<SFT> t;
+    std::shared_ptr<IPTProp> property;
     std::set<std::string> words;
   };
   const std::vector<Case> cases{
-      {"infix", infixTransducer(kBinary), {"00"}},
-      {"suffix", suffixTransducer(kBinary), {"10", "100"}},
-      {"one substitution", oneSubstitution(kBinary), {"0000", "1111"}},
+      {"infix", buildInfixProperty(kBinary), {"00"}},
+      {"suffix", buildSuffixProperty(kBinary), {"10", "100"}},
+      {"trajectory", buildTrajPropS("0*1*0*", kBinary), {"0110", "0000"}},
+      {"one substitution", std::make_shared<IPTProp>(oneSubstitution(kBinary)), {"0000", "1111"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GenWordDis sampler = defaultSampler();
-    const auto language = FL(std::vector<std::string>(c.words.begin(), c.words.end())).toNFA();
+    std::vector<std::string> words(c.words.begin(), c.words.end());
+    ASSERT_TRUE(c.property->satisfiesP(FL(words).toNFA()));
     // Each draw is the word 1 with probability about 0.3, and 1 can join
     // every one of these languages: 954 draws all failing is out of reach.
-    const std::optional<Word> witness = prax_maximal_nfa(sampler, language, *c.t);
+    const std::optional<Word> witness = prax_maximal_nfa(sampler, FL(words).toNFA(), *c.property);
     ASSERT_TRUE(witness);
     ASSERT_GE(witness->size(), 1u);
     ASSERT_LE(witness->size(), 121u);
-    EXPECT_TRUE(canJoin(*c.t, c.words, textOf(*witness))) << textOf(*witness);
+    const std::string w = textOf(*witness);
+    EXPECT_TRUE(canJoin(*c.property->standardAut(), c.words, w)) << w;
+    words.push_back(w);
+    EXPECT_TRUE(c.property->satisfiesP(FL(words).toNFA())) << w;
   }
 }
 
@@ -212,6 +219,13 @@ TEST(PraxBlock, UniversalAndPartialBlocks) {
   const double index = block_unive_index(0.01, half);
   EXPECT_GT(index, 0.0);
   EXPECT_LT(index, 1.0);
+}
+
+TEST(PraxBlock, PropertyFormsUseThePropertysTransducer) {
+  const auto all2 = FL({"00", "01", "10", "11"}).toNFA();
+  const auto property = buildInfixProperty(kBinary);
+  EXPECT_TRUE(prax_block_maximal_nfa(0.01, all2, *property));
+  EXPECT_DOUBLE_EQ(block_maximality_index(0.01, all2, *property), 1.0);
 }
 
 TEST(PraxBlock, MaximalityOfBlockCodes) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "common/errors.h"
+#include "common/interrupt.h"
 #include "common/symbols.h"
 #include "library/oracle/language_oracle.h"
 #include "library/transducers_test_support.h"
@@ -293,6 +294,28 @@ TEST(TransducerProducts, ExplorationSteps) {
   EXPECT_EQ(p.countTransitions(), 2u);
   EXPECT_EQ(p.Output, (SymbolSet{"c"}));
   EXPECT_THROW(p.addTransitionProductQ(0, 9, "a", "a", frontier), DFAstateUnknown);
+}
+
+TEST(TransducerProducts, LongExplorationsStopWhenInterrupted) {
+  // A chain of 3000 states over {0, 1}: every product below explores more
+  // than a few thousand pairs, so it reaches an interruption check.
+  auto chain = std::make_shared<NFA>();
+  chain->addInitial(chain->addState());
+  for (int k = 0; k < 3000; ++k) {
+    const std::size_t next = chain->addState();
+    chain->addTransition(next - 1, k % 3 ? "0" : "1", next);
+  }
+  chain->addFinal(chain->size() - 1);
+  auto infix = infixTransducer({"0", "1"}, true);
+  const auto restricted = infix->inIntersection(chain);
+  auto flag = makeInterruptFlag();
+  flag->store(true);
+  InterruptScope scope(flag);
+  EXPECT_THROW((void)infix->inIntersection(chain), Interrupted);
+  EXPECT_THROW((void)infix->inIntersectionSlow(chain), Interrupted);
+  EXPECT_THROW((void)restricted->outIntersection(chain), Interrupted);
+  EXPECT_THROW((void)restricted->nonEmptyW(), Interrupted);
+  EXPECT_THROW((void)restricted->nonFunctionalW(), Interrupted);
 }
 
 }  // namespace
