@@ -111,7 +111,9 @@ std::shared_ptr<SFT> factorizationTransducer(const NFA& language, const SymbolCo
     }
   }
   // A factor may start anywhere an initial state could.
+  std::size_t visited = 0;
   for (std::size_t i : language.Initial) {
+    if (++visited % kCheckEvery == 0) checkInterrupt();
     for (const LabelTargets& entry : language.delta[i]) {
       for (std::size_t q : entry.targets) addMoves(between, entry.label, q);
     }
