@@ -211,7 +211,7 @@ void MainApplication::collect_data() {
     }
     showAnswer(int(data.integer(field::question).value_or(0)), answer);
   } catch (const std::exception& failure) {
-    result_->setResult(error(failure.what()));
+    result_->setResult(error_for_failure(failure));
   } catch (...) {
     // Not hidden: shown like any other failure, and the window stays usable.
     result_->setResult(error("An unexpected failure ended the computation."));

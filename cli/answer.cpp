@@ -16,7 +16,7 @@ ResultRecord answerRequest(const RequestRecord& request, const Responder& respon
   try {
     return respond(request);
   } catch (const std::exception& failure) {
-    return error(failure.what());
+    return error_for_failure(failure);
   } catch (...) {
     // Reported like any other failure, with the window's wording: the
     // process must answer every request, whatever a handler throws.

@@ -4,6 +4,7 @@
 #include "requests/records.h"
 
 #include <algorithm>
+#include <new>
 #include <type_traits>
 
 namespace vandrel {
@@ -74,6 +75,13 @@ ResultRecord error(std::string err) {
   ResultRecord record;
   record.set(field::error_message, std::move(err));
   return record;
+}
+
+ResultRecord error_for_failure(const std::exception& failure) {
+  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+    return error("There is not enough memory to answer this request.");
+  }
+  return error(failure.what());
 }
 
 }  // namespace vandrel

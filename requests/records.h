@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -91,5 +92,9 @@ bool filled(const Value* value);
 
 // The error-shaped result record carrying one message.
 ResultRecord error(std::string err);
+
+// The error record shown for a failure nothing below the caller handled: its
+// own text, except that running out of memory is said in plain words.
+ResultRecord error_for_failure(const std::exception& failure);
 
 }  // namespace vandrel

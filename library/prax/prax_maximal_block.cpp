@@ -4,7 +4,8 @@
 // A draw is m symbols chosen uniformly from the language's alphabet; the
 // sample size is that of the sampler for the same error bound. The maximality
 // forms intersect the coverage automaton with all words of length m over the
-// language's alphabet and test that intersection with the same kind of draws.
+// language's alphabet and test that intersection, over its own alphabet, with
+// the same kind of draws.
 // Tested by tests/library/prax_maximal_test.cpp.
 #include <cstdint>
 #include <string>
@@ -37,13 +38,19 @@ struct BlockSample {
   std::int64_t draws = 0;             // ceil(9.53206 / eps)
 };
 
+// The length of a block language's words; none when it accepts nothing.
+std::optional<std::size_t> blockLengthOf(const FA& a) {
+  const std::optional<std::string> witness = witnessOf(a);
+  if (!witness) return std::nullopt;
+  return *witness == Epsilon ? 0 : symbolsOf(*witness).size();
+}
+
 // The sample for a block language; none when it accepts nothing.
 std::optional<BlockSample> blockSampleOf(double eps, const FA& a) {
   const std::int64_t draws = praxSampleSize(eps);
-  const std::optional<std::string> witness = witnessOf(a);
-  if (!witness) return std::nullopt;
-  const std::size_t length = *witness == Epsilon ? 0 : symbolsOf(*witness).size();
-  return BlockSample{std::vector<std::string>(a.Sigma.begin(), a.Sigma.end()), length, draws};
+  const std::optional<std::size_t> length = blockLengthOf(a);
+  if (!length) return std::nullopt;
+  return BlockSample{std::vector<std::string>(a.Sigma.begin(), a.Sigma.end()), *length, draws};
 }
 
 std::vector<std::string> drawBlockWord(const BlockSample& sample) {
@@ -74,13 +81,17 @@ double acceptedShare(const BlockSample& sample, const FA& tested) {
   return static_cast<double>(accepted) / static_cast<double>(sample.draws);
 }
 
-// The coverage automaton restricted to the words of length m over a's
-// alphabet.
-std::shared_ptr<NFA> blockCoverage(const std::shared_ptr<FA>& a, const SFT& transducer, std::size_t length) {
+// The coverage automaton restricted to the words of a's block length over
+// a's alphabet; null when a accepts nothing. The block tests then draw over
+// this automaton's own alphabet, which also holds the symbols the transducer
+// writes.
+std::shared_ptr<FA> blockCoverageOf(const std::shared_ptr<FA>& a, const SFT& transducer) {
+  const std::optional<std::size_t> length = blockLengthOf(*a);
+  if (!length) return nullptr;
   const std::shared_ptr<NFA> coverage = coverageAutomaton(transducer, a);
   coverage->eliminateEpsilonTransitions();
   coverage->trim();
-  return coverage & sigmaInitialSegment(a->Sigma, length, true);
+  return coverage & sigmaInitialSegment(a->Sigma, *length, true);
 }
 
 }  // namespace
@@ -97,13 +108,13 @@ double block_unive_index(double eps, const std::shared_ptr<FA>& a) {
 
 bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const SFT& transducer,
                             [[maybe_unused]] bool debug) {
-  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
-  return sample && acceptsAllDraws(*sample, *blockCoverage(a, transducer, sample->length));
+  const std::shared_ptr<FA> restricted = blockCoverageOf(a, transducer);
+  return restricted && prax_block_univ_nfa(eps, restricted, debug);
 }
 
 double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const SFT& transducer) {
-  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
-  return sample ? acceptedShare(*sample, *blockCoverage(a, transducer, sample->length)) : 0.0;
+  const std::shared_ptr<FA> restricted = blockCoverageOf(a, transducer);
+  return restricted ? block_unive_index(eps, restricted) : 0.0;
 }
 
 bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop, bool debug) {

@@ -33,9 +33,9 @@ using detail::LabelTable;
 
 namespace {
 
-// The fast product allocates every pair up front; beyond this many pairs the
-// state list alone would exhaust the memory of any machine we run on.
-constexpr std::size_t kMaxFastProductStates = std::size_t{1} << 27;
+// The fast product allocates every pair up front, about 120 bytes each; this
+// bound keeps that within a few GiB and refuses larger products clearly.
+constexpr std::size_t kMaxFastProductStates = std::size_t{1} << 25;
 
 // The two sides of an input or output product after preparation.
 struct ProductSides {

@@ -63,6 +63,7 @@ class WindowTest : public QObject {
   void answerLooks_data();
   void answerLooks();
   void missingPropertyIsRefusedInTheErrorLook();
+  void realSatisfactionRequestShowsItsAnswer();
   void constructionOf40WordsGoesToAFile();
   void constructionOf39WordsIsShown();
   void constructionErrorIsNeverWrittenToAFile();
@@ -286,6 +287,17 @@ void WindowTest::missingPropertyIsRefusedInTheErrorLook() {
   QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
   QCOMPARE(w.resultFrame()->text(), QString("Please select a property type."));
   QVERIFY(w.resultFrame()->isErrorLook());
+}
+
+void WindowTest::realSatisfactionRequestShowsItsAnswer() {
+  MainApplication w;  // the real handlers answer
+  choose(w, 1, 1);
+  w.automatonFrame()->setText("a+ab\n");
+  w.fixedTypeSelectorFrame()->list()->setCurrentIndex(0);  // prefix
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(!w.resultFrame()->isErrorLook());
+  QCOMPARE(w.resultFrame()->text(), QString("NO, the language does not satisfy the property\n"
+                                            "Witness: The words 'ab' and 'a' violate the property"));
 }
 
 void WindowTest::constructionOf40WordsGoesToAFile() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 namespace vandrel::cli {
@@ -26,6 +27,8 @@ TEST(Answer, AFailureBecomesAnErrorRecordWithItsText) {
     throw std::invalid_argument("Invalid exponent: ^x");
   };
   EXPECT_EQ(answerRequest({}, failing), error("Invalid exponent: ^x"));
+  const auto exhausted = [](const RequestRecord&) -> ResultRecord { throw std::bad_alloc(); };
+  EXPECT_EQ(answerRequest({}, exhausted), error("There is not enough memory to answer this request."));
 }
 
 TEST(Answer, AFailureOfNoKnownKindStillGetsAnErrorRecord) {

@@ -235,14 +235,21 @@ TEST(PraxBlock, MaximalityOfBlockCodes) {
   EXPECT_TRUE(prax_block_maximal_nfa(0.01, all2, *t));
   EXPECT_DOUBLE_EQ(block_maximality_index(0.01, all2, *t), 1.0);
   // With one substitution, {00} covers 00, 01 and 10; 11 can join and is
-  // drawn with probability 1/4 each time. Draws are over the language's
-  // alphabet, so it must hold 1.
+  // drawn with probability 1/4 each time.
   const auto sub = oneSubstitution(kBinary);
   const auto single = FL({"00"}, kBinary).toNFA();
   EXPECT_FALSE(prax_block_maximal_nfa(0.01, single, *sub));
   const double index = block_maximality_index(0.01, single, *sub);
   EXPECT_GT(index, 0.5);
   EXPECT_LT(index, 1.0);
+  // Over the alphabet {0} the block is just {00}, but the draws are over the
+  // restricted coverage's alphabet, which holds the 1 the transducer writes:
+  // only 00 of the four drawn words is accepted.
+  const auto overZero = FL({"00"}).toNFA();
+  EXPECT_FALSE(prax_block_maximal_nfa(0.01, overZero, *sub));
+  const double zeroIndex = block_maximality_index(0.01, overZero, *sub);
+  EXPECT_GT(zeroIndex, 0.0);
+  EXPECT_LT(zeroIndex, 0.5);
   // {00, 11} is a maximal code for one substitution.
   EXPECT_TRUE(prax_block_maximal_nfa(0.01, FL({"00", "11"}).toNFA(), *sub));
 }
