@@ -95,6 +95,16 @@ void BM_SatisfactionBlockCode(benchmark::State& state) {
 }
 BENCHMARK(BM_SatisfactionBlockCode)->Apply(sizes);
 
+// The two products satisfaction builds before its search, as a baseline.
+void BM_ProductsBlockCode(benchmark::State& state) {
+  const auto property = fixedProperty(static_cast<int>(state.range(0)));
+  const auto automaton = randomBlockCode(static_cast<std::size_t>(state.range(1)));
+  const auto transducer = property->standardAut();
+  for (auto _ : state) benchmark::DoNotOptimize(transducer->inIntersection(automaton)->outIntersection(automaton));
+  labelRun(state, *automaton);
+}
+BENCHMARK(BM_ProductsBlockCode)->Apply(sizes);
+
 void BM_MaximalityBlockCode(benchmark::State& state) {
   const auto property = fixedProperty(static_cast<int>(state.range(0)));
   const auto automaton = randomBlockCode(static_cast<std::size_t>(state.range(1)));

@@ -4,6 +4,7 @@
 // process's arguments and standard streams and turns unusable input into a
 // message and exit status 2.
 // Tested by tests/cli/program_test.cpp.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "Error: The answer could not be written to standard output.\n";
-    return EXIT_UNUSABLE;
+    status = EXIT_UNUSABLE;
   }
+  // A computation abandoned at its time limit stops within moments; one that
+  // does not must not run while static objects are destroyed.
+  if (!vandrel::wait_for_abandoned_computations(2.0)) std::quick_exit(status);
   return status;
 }

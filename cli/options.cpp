@@ -124,7 +124,7 @@ std::string textArgument(std::string_view option, const std::string& value) {
   if (std::filesystem::exists(value, failure)) {
     const std::string content = readWholeFile(value);
     if (!isText(content)) throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (" + value + ")");
-    return trimmed(content);
+    return trimmed(withLineFeeds(content));
   }
   if (!isText(value)) throw UnusableInput("The text given to " + std::string(option) + " is not UTF-8 text.");
   return trimmed(value);

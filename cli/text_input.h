@@ -28,6 +28,10 @@ bool isText(std::string_view bytes);
 // the window does with the content of its text areas.
 std::string trimmed(std::string_view text);
 
+// The text with every CR LF and lone CR turned into LF, as the window's text
+// areas show a file saved on another system.
+std::string withLineFeeds(std::string_view text);
+
 // The whole stream, at most MAX_INPUT_BYTES; throws UnusableInput when the
 // stream is longer or fails while reading. `what` names the source in messages.
 std::string readWholeStream(std::istream& in, std::string_view what);

@@ -73,9 +73,9 @@ ResultRecord handle_construction(const RequestRecord& data) {
   const std::int64_t l_num = whole_field(data, field::l_int).value_or(-1);
   if (n_num <= 0 || s_num <= 0 || l_num <= 0) return error("Please enter three positive integers S, N, L.");
   if (s_num < 2 || s_num > 10) return error("S must be less than 10 and greater than 1");
-  if (n_num > kMaxConstructionWords || l_num > kMaxConstructionLength) {
-    return error("Please ask for at most " + std::to_string(kMaxConstructionWords) + " words of length at most " +
-                 std::to_string(kMaxConstructionLength) + ".");
+  if (l_num > kMaxConstructionSymbols / possible_word_count(n_num, s_num, l_num)) {
+    return error("Please ask for at most " + std::to_string(kMaxConstructionSymbols) +
+                 " symbols in all (N words of length L).");
   }
 
   const std::optional<std::int64_t> propertyType = whole_field(data, field::property_type);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "requests/util.h"
 
@@ -31,8 +32,11 @@ std::optional<Number> readNumber(std::string_view text, Format... format) {
 
 std::optional<std::int64_t> readWholeNumber(std::string_view text) { return readNumber<std::int64_t>(text); }
 
+// Only finite values: "inf" and "nan" are no error bound or parameter.
 std::optional<double> readReal(std::string_view text) {
-  return readNumber<double>(text, std::chars_format::general);
+  const std::optional<double> number = readNumber<double>(text, std::chars_format::general);
+  if (number && !std::isfinite(*number)) return std::nullopt;
+  return number;
 }
 
 }  // namespace detail

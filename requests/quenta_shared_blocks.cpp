@@ -1,5 +1,5 @@
 // Block codes and the construction alphabet check.
-// Tested by tests/requests/quenta_shared_blocks_test.cpp.
+// Tested by tests/requests/handlers_construction_test.cpp.
 #include "requests/quenta_shared_blocks.h"
 
 #include <algorithm>
@@ -36,22 +36,20 @@ std::string list_to_string(const std::vector<std::int64_t>& list_, const std::ma
   return out;
 }
 
-namespace {
-
-// min(n, base^length) without overflow.
-std::int64_t cappedWordCount(std::int64_t n, std::int64_t base, std::int64_t length) {
+std::int64_t possible_word_count(std::int64_t n, std::int64_t base, std::int64_t length) {
   std::int64_t count = 1;
-  for (std::int64_t i = 0; i < length && count < n; ++i) count *= base;
+  for (std::int64_t i = 0; i < length && count < n; ++i) {
+    if (count > n / base) return n;
+    count *= base;
+  }
   return std::min(n, count);
 }
-
-}  // namespace
 
 BlockCode make_block_code(std::int64_t list_length, std::int64_t word_length, std::int64_t alphabet_size) {
   std::map<std::int64_t, std::string> digitText;
   for (std::int64_t digit = 0; digit < alphabet_size; ++digit) digitText[digit] = std::to_string(digit);
 
-  const std::int64_t count = cappedWordCount(list_length, alphabet_size, word_length);
+  const std::int64_t count = possible_word_count(list_length, alphabet_size, word_length);
   BlockCode code;
   code.words.reserve(static_cast<std::size_t>(count));
   for (std::int64_t j = 0; j < count; ++j) {

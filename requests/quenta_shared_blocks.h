@@ -1,6 +1,6 @@
 // Block codes of the construction question and the check that a transducer's
 // alphabet fits the construction digits.
-// Tested by tests/requests/quenta_shared_blocks_test.cpp.
+// Tested by tests/requests/handlers_construction_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,13 @@
 
 namespace vandrel {
 
-// The most words a construction may ask for, and the longest word: bounds
-// taken before anything is allocated.
-inline constexpr std::int64_t kMaxConstructionWords = 100000;
-inline constexpr std::int64_t kMaxConstructionLength = 10000;
+// The most symbols a construction may produce, words times length (about
+// 250 MB of trie at worst): a bound taken before anything is allocated.
+inline constexpr std::int64_t kMaxConstructionSymbols = 1000000;
+
+// min(n, base^length), the most distinct words of that length a list can
+// hold, computed without overflow (base at least 2).
+std::int64_t possible_word_count(std::int64_t n, std::int64_t base, std::int64_t length);
 
 // A message when the digits 0..S-1 do not fit the transducer's alphabet.
 std::optional<std::string> check_construction_alphabets(std::int64_t s_num, const std::set<std::string>& alphabet);

@@ -34,6 +34,12 @@ int fixedCode(const Value& fixed_type) {
   if (const auto* number = std::get_if<std::int64_t>(&fixed_type)) {
     return *number >= 1 && *number <= 7 ? static_cast<int>(*number) : 0;
   }
+  if (const auto* real = std::get_if<double>(&fixed_type)) {  // 3.0 from a JSON request
+    for (int code = 1; code <= 7; ++code) {
+      if (*real == code) return code;
+    }
+    return 0;
+  }
   const auto* text = std::get_if<std::string>(&fixed_type);
   if (text == nullptr) return 0;
   const std::string trimmed = strip_blanks(*text);

@@ -20,8 +20,7 @@ std::string listText(const std::vector<std::string>& words) {
   return out + "]";
 }
 
-// The words of a factorization written one after another; the empty word
-// contributes its spelling only when it is the whole word.
+// The words of a factorization written one after another, as they are.
 std::string concatenation(const std::vector<std::string>& words) {
   std::string out;
   for (const std::string& word : words) out += word;

@@ -54,13 +54,11 @@ std::string_view trimmedRight(std::string_view text, bool (*drop)(char)) {
 
 // The pair one line of the block gives: nothing for a line of blanks.
 std::optional<std::pair<std::string, std::string>> pairOfLine(std::string_view line) {
+  if (line.empty()) throw ThetaFormatError("empty line between two pairs");
   line = trimmedRight(line, isBlank);
+  if (line.empty()) return std::nullopt;
   std::size_t start = 0;
-  while (start < line.size() && isBlank(line[start])) ++start;
-  if (start == line.size()) {
-    if (line.empty()) throw ThetaFormatError("empty line between two pairs");
-    return std::nullopt;
-  }
+  while (isBlank(line[start])) ++start;
   std::size_t gap = start + 1;
   std::size_t second = gap;
   while (second < line.size() && isBlank(line[second])) ++second;

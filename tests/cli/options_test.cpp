@@ -101,7 +101,7 @@ TEST(Options, TextOptionsReadAFileWhenOneOfThatNameExists) {
   const std::string automaton = folder.write("aut.txt", "\n@NFA 1 * 0\r\n0 a 1\n\n");
   const std::string transducer = folder.write("traj.txt", "1*0*");
   const RequestRecord request = requestOf({"--automaton", automaton, "--transducer", transducer});
-  EXPECT_EQ(request.text(field::automata_text), "@NFA 1 * 0\r\n0 a 1");
+  EXPECT_EQ(request.text(field::automata_text), "@NFA 1 * 0\n0 a 1");  // lines end as in the window
   EXPECT_EQ(request.text(field::transducer_text), "1*0*");
   // A name of no file is the text itself.
   EXPECT_EQ(requestOf({"--automaton", folder.path("nothing.txt")}).text(field::automata_text),

@@ -50,6 +50,12 @@ TEST(TextInput, TrimmedRemovesBlanksAndLineBreaksAroundOnly) {
   EXPECT_EQ(trimmed("@NFA 0\n0 a 1"), "@NFA 0\n0 a 1");
 }
 
+TEST(TextInput, WithLineFeedsEndsEveryLineWithALineFeed) {
+  EXPECT_EQ(withLineFeeds("@Theta\r\na t\r\ng c\r\n"), "@Theta\na t\ng c\n");
+  EXPECT_EQ(withLineFeeds("a\rb\r\r\nc\r"), "a\nb\n\nc\n");
+  EXPECT_EQ(withLineFeeds("a\nb"), "a\nb");
+}
+
 // An endless source of 'x', read in large blocks.
 class EndlessBuffer : public std::streambuf {
  protected:

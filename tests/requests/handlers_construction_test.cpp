@@ -47,8 +47,10 @@ TEST(ConstructionRequests, RefusalsInTheirOrder) {
        "The transducer's alphabet does not match the construction alphabet."},
       {construction(3, std::int64_t{2}, std::int64_t{5}, std::int64_t{3}, "1*0*"),
        "Failed to parse transducer. Did you input a trajectory?"},
-      {construction(1, std::int64_t{2}, std::int64_t{1000000000000}, std::int64_t{3}),
-       "Please ask for at most 100000 words of length at most 10000."},
+      {construction(1, std::int64_t{2}, std::int64_t{1000000000000}, std::int64_t{1000}),
+       "Please ask for at most 1000000 symbols in all (N words of length L)."},
+      {construction(2, std::int64_t{10}, std::int64_t{101}, std::int64_t{10000}),
+       "Please ask for at most 1000000 symbols in all (N words of length L)."},
   };
   for (const auto& [request, message] : cases) EXPECT_EQ(errorOf(get_response(request)), message);
 }
@@ -56,8 +58,10 @@ TEST(ConstructionRequests, RefusalsInTheirOrder) {
 TEST(ConstructionRequests, BlockCodes) {
   EXPECT_EQ(linesOf(resultOf(get_response(construction(1, std::int64_t{2}, std::int64_t{5}, std::int64_t{3})))),
             (std::vector<std::string>{"000", "001", "010", "100", "110"}));
-  EXPECT_EQ(linesOf(resultOf(get_response(construction(1, std::int64_t{2}, std::int64_t{10}, std::int64_t{2})))).size(),
-            4u);
+  // More words asked than exist: all S^L of them, however large N is.
+  for (std::int64_t n : {std::int64_t{10}, std::int64_t{1000000000000}}) {
+    EXPECT_EQ(linesOf(resultOf(get_response(construction(1, std::int64_t{2}, n, std::int64_t{2})))).size(), 4u);
+  }
   EXPECT_EQ(linesOf(resultOf(get_response(construction(1, std::int64_t{10}, std::int64_t{3}, std::int64_t{1})))),
             (std::vector<std::string>{"0", "1", "2"}));
   const BlockCode code = make_block_code(5, 3, 2);

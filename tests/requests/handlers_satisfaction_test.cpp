@@ -5,7 +5,6 @@
 #include "handlers_test_support.h"
 #include "requests/handlers.h"
 #include "requests/util.h"
-#include "requests/util_theta.h"
 
 namespace vandrel {
 namespace {
@@ -74,6 +73,20 @@ TEST(SatisfactionRequests, FixedPropertiesAnswerWithWitnesses) {
 
   const ResultRecord infix = get_response(windowRequest(1, 1, "a+bab", "", 4));
   EXPECT_EQ(resultOf(infix), "NO, the language does not satisfy the property");
+
+  // A JSON request may carry the fixed type as a real.
+  RequestRecord realFixedType = windowRequest(1, 1, "0+01");
+  realFixedType.set("fixed_type", 1.0);
+  EXPECT_EQ(proofOf(get_response(realFixedType)), "Witness: The words '01' and '0' violate the property");
+}
+
+TEST(SatisfactionRequests, ErrorCorrectionAnswersWithTheTriple) {
+  // a and b may both be received as c.
+  const std::string channel = "@Transducer 0 * 0\n0 a a 0\n0 a c 0\n0 b b 0\n0 b c 0\n";
+  const ResultRecord no = get_response(windowRequest(1, 4, "a+b", channel));
+  EXPECT_EQ(resultOf(no), "NO, the language does not satisfy the property");
+  EXPECT_EQ(proofOf(no), "Witness: The word 'c' results from 'a' and 'b'");
+  EXPECT_EQ(resultOf(get_response(windowRequest(1, 4, "a", channel))), "YES, the language satisfies the property");
 }
 
 TEST(SatisfactionRequests, UniquelyDecodableAnswersCarryNoSatisfiedField) {
@@ -84,6 +97,8 @@ TEST(SatisfactionRequests, UniquelyDecodableAnswersCarryNoSatisfiedField) {
   EXPECT_EQ(resultOf(no), "NO, the language does not satisfy the code property");
   EXPECT_EQ(proofOf(no).rfind("Witness: The word '", 0), 0u) << proofOf(no);
   EXPECT_NE(proofOf(no).find("' can be factored as ["), std::string::npos);
+  EXPECT_EQ(proofOf(get_response(windowRequest(1, 1, "@epsilon+a", "", 6))),
+            "Witness: The word '@epsilon' can be factored as ['@epsilon'] and ['@epsilon', '@epsilon']");
 }
 
 TEST(SatisfactionRequests, TrajectoryNeverGivesTheInputPreservingError) {
@@ -104,17 +119,9 @@ TEST(SatisfactionRequests, ThetaPropertyOverDnaAlphabet) {
 
   request.set("automata_text", std::string("aa"));
   EXPECT_EQ(resultOf(get_response(request)), "YES, the language satisfies the theta-transducer property");
-}
 
-TEST(ThetaText, ReadsBothDirectionsAndRefusesBadForms) {
-  const ThetaMap theta = parse_theta_str("@Theta\na t\ng  c\n");
-  EXPECT_EQ(theta.image, (std::map<std::string, std::string>{{"a", "t"}, {"t", "a"}, {"g", "c"}, {"c", "g"}}));
-  EXPECT_EQ(theta.order, (std::vector<std::string>{"a", "g", "t", "c"}));
-  for (const std::string bad : {"", "@Theta a t\n", "@Theta\na t\n\nc g\n", "Theta\na t\n", "@Theta\nab\n"}) {
-    EXPECT_THROW(parse_theta_str(bad), ThetaFormatError) << bad;
-  }
-  EXPECT_EQ(reverse_theta_antimorphism("aag", theta), "ctt");
-  EXPECT_EQ(reverse_theta_antimorphism("@epsilon", theta), "@epsilon");
+  request.set("automata_text", std::string("@epsilon+aa"));
+  EXPECT_EQ(proofOf(get_response(request)), "Witness: The words '@epsilon' and '@epsilon' violate the property");
 }
 
 }  // namespace

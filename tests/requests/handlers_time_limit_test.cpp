@@ -22,10 +22,10 @@ double processCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Building 100000 long words for these properties takes far longer than the limit.
+// Building 20000 long words for these properties takes far longer than the limit.
 RequestRecord longConstruction(std::int64_t fixedType) {
   RequestRecord request = windowRequest(3, 1, "", "", fixedType);
-  request.set("n_int", std::int64_t{100000});
+  request.set("n_int", std::int64_t{20000});
   request.set("l_int", std::int64_t{40});
   request.set("time_limit", 0.5);
   return request;

@@ -69,6 +69,9 @@ TEST(ConvertToCorrectType, RealTarget) {
   EXPECT_DOUBLE_EQ(convertToCorrectType(std::string("12"), -1.0), 12.0);
   EXPECT_DOUBLE_EQ(convertToCorrectType(std::int64_t{3}, -1.0), 3.0);
   EXPECT_DOUBLE_EQ(convertToCorrectType(std::string("1,5"), -1.0), -1.0);
+  for (const char* notFinite : {"inf", "-inf", "nan", "infinity"}) {
+    EXPECT_DOUBLE_EQ(convertToCorrectType(std::string(notFinite), -1.0), -1.0) << notFinite;
+  }
   EXPECT_DOUBLE_EQ(convertToCorrectType(std::nullopt, 2.0), 2.0);
 }
 
