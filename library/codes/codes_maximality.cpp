@@ -14,6 +14,7 @@
 
 #include "codes/codes.h"
 #include "codes/codes_internal.h"
+#include "fa/nfa_bisimulation.h"
 
 namespace orvex {
 
@@ -46,7 +47,10 @@ std::optional<std::string> IPTProp::notMaximalW(const std::shared_ptr<FA>& autom
   const std::shared_ptr<NFA> image = transducer->runOnNFA(automaton);
   const std::shared_ptr<NFA> inverseImage = transducer->inverse()->runOnNFA(automaton);
   const std::shared_ptr<NFA> covered = image->disj(inverseImage)->disj(detail::languageNFA(automaton));
-  std::shared_ptr<NFA> addable = covered->complement();
+  // The images keep the language automaton's state beside the transducer's
+  // even where nothing reads it any more; merging such copies first keeps
+  // the subset construction of the complement from telling them apart.
+  std::shared_ptr<NFA> addable = mergeBisimilarStates(*covered)->complement();
   // The intersection refuses epsilon transitions, which a universe read from
   // text may have; they are removed from a copy first.
   if (universe) addable = addable->conjunction(detail::epsilonFreeNFA(universe));

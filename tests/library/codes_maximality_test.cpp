@@ -4,6 +4,7 @@
 // the composed transducer, and the maximal-code test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,22 @@ TEST(CodesMaximality, AddableWordsOfEveryFixedProperty) {
     // A DFA gives the same answer.
     EXPECT_EQ(c.property->maximalP(FL(c.words).trieFA()), c.maximal);
   }
+}
+
+TEST(CodesMaximality, BlockCodesOfLongWordsStaySmallWhenComplemented) {
+  // The images of a trie remember which leaf a match ended in; without
+  // merging those copies the complement's subset construction tells apart
+  // every set of words seen (hundreds of thousands of subsets here).
+  std::vector<std::string> words;
+  for (unsigned seed = 1; words.size() < 12; ++seed) {
+    std::string word;
+    for (unsigned k = 0; k < 16; ++k) word += ((seed * 2654435761u) >> (k + 7)) & 1u ? '1' : '0';
+    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+  }
+  const auto infix = buildInfixProperty(kBinary);
+  const std::optional<std::string> word = infix->notMaximalW(languageOf(words));  // words of one length: a code
+  ASSERT_TRUE(word.has_value());
+  EXPECT_TRUE(addable(*infix, words, *word));
 }
 
 TEST(CodesMaximality, IdentityTransducerAddsAnyOtherWord) {
