@@ -87,6 +87,17 @@ void randomSizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"property", "transitions"})->Unit(benchmark::kMillisecond);
 }
 
+// Maximality complements the covered words. For the hypercode property the
+// words holding some code word as a subsequence need a state for every mix
+// of progress in the code words, so only the smallest size is measured.
+void maximalitySizes(benchmark::internal::Benchmark* b) {
+  for (int which = 0; which < 2; ++which) {
+    for (long transitions : {100L, 1000L, 10000L, 100000L}) b->Args({which, transitions});
+  }
+  b->Args({2, 100});
+  b->ArgNames({"property", "transitions"})->Unit(benchmark::kMillisecond);
+}
+
 // Times `decide` of the run's property on the run's automaton.
 template <typename Decide>
 void timeDecision(benchmark::State& state, AutomatonMaker make, Decide decide) {
@@ -118,7 +129,7 @@ BENCHMARK(BM_SatisfactionBlockCode)->Apply(blockSizes);
 void BM_ProductsBlockCode(benchmark::State& state) { timeDecision(state, randomBlockCode, products); }
 BENCHMARK(BM_ProductsBlockCode)->Apply(blockSizes);
 void BM_MaximalityBlockCode(benchmark::State& state) { timeDecision(state, randomBlockCode, maximality); }
-BENCHMARK(BM_MaximalityBlockCode)->Apply(blockSizes);
+BENCHMARK(BM_MaximalityBlockCode)->Apply(maximalitySizes);
 
 // The uniquely decodable code test and its maximality.
 template <typename Decide>

@@ -38,6 +38,11 @@ std::shared_ptr<NFA> epsilonFreeNFA(const std::shared_ptr<FA>& automaton) {
   return copy;
 }
 
+std::shared_ptr<NFA> complementOfImages(NFA& images) {
+  images.trim();
+  return mergeBisimilarStates(images)->complement();
+}
+
 }  // namespace detail
 
 std::optional<std::string> IPTProp::notMaximalW(const std::shared_ptr<FA>& automaton,
@@ -47,10 +52,7 @@ std::optional<std::string> IPTProp::notMaximalW(const std::shared_ptr<FA>& autom
   const std::shared_ptr<NFA> image = transducer->runOnNFA(automaton);
   const std::shared_ptr<NFA> inverseImage = transducer->inverse()->runOnNFA(automaton);
   const std::shared_ptr<NFA> covered = image->disj(inverseImage)->disj(detail::languageNFA(automaton));
-  // The images keep the language automaton's state beside the transducer's
-  // even where nothing reads it any more; merging such copies first keeps
-  // the subset construction of the complement from telling them apart.
-  std::shared_ptr<NFA> addable = mergeBisimilarStates(*covered)->complement();
+  std::shared_ptr<NFA> addable = detail::complementOfImages(*covered);
   // The intersection refuses epsilon transitions, which a universe read from
   // text may have; they are removed from a copy first.
   if (universe) addable = addable->conjunction(detail::epsilonFreeNFA(universe));

@@ -156,7 +156,7 @@ bool UDCodeProp::maximalP(const std::shared_ptr<FA>& automaton, const std::share
   const std::shared_ptr<NFA> language = detail::languageNFA(automaton);
   const std::shared_ptr<SFT> factors = infixTransducer(language->Sigma, true);
   const std::shared_ptr<NFA> factorsOfStar = factors->runOnNFA(language->star());
-  return factorsOfStar->complement()->emptyP();
+  return detail::complementOfImages(*factorsOfStar)->emptyP();
 }
 
 }  // namespace orvex

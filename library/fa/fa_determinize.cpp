@@ -51,7 +51,9 @@ class SubsetIndex {
   }
   std::size_t add(const std::vector<std::size_t>& set) {
     const std::size_t state = count();
-    if (state >= kEmpty) throw OrvexGeneralError("automaton too large to determinize");
+    if (state >= kEmpty || arena_.size() + set.size() > kMaxStoredMembers) {
+      throw OrvexGeneralError("automaton too large to determinize");
+    }
     arena_.insert(arena_.end(), set.begin(), set.end());
     offsets_.push_back(arena_.size());
     slots_[pendingSlot_] = Slot{tagOf(pendingHash_), static_cast<std::uint32_t>(state)};
@@ -69,6 +71,9 @@ class SubsetIndex {
     std::uint32_t state;  // kEmpty: empty slot
   };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  // All sets together, which the DFA's state names then copy: a bound that
+  // stops a blow-up at a few GiB with a clear failure.
+  static constexpr std::size_t kMaxStoredMembers = std::size_t{1} << 27;
   static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
   static std::uint64_t hashOf(const std::vector<std::size_t>& set) {
