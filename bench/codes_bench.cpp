@@ -157,6 +157,8 @@ BENCHMARK(BM_CodeTestRandomNFA)->Apply([](auto* b) { codeSizes(b, {100, 300, 100
 void BM_CodeTestBlockCode(benchmark::State& state) { timeCodeTest(state, randomBlockCode, codeSatisfaction); }
 BENCHMARK(BM_CodeTestBlockCode)->Apply([](auto* b) { codeSizes(b, {100, 1000, 10000, 100000}); });
 void BM_MaximalCodeTestBlockCode(benchmark::State& state) { timeCodeTest(state, randomBlockCode, codeMaximality); }
-BENCHMARK(BM_MaximalCodeTestBlockCode)->Apply([](auto* b) { codeSizes(b, {100, 1000, 10000, 100000}); });
+// The factors of the code's star grow steeply: at 10^5 transitions their
+// complement passes the determinization bound.
+BENCHMARK(BM_MaximalCodeTestBlockCode)->Apply([](auto* b) { codeSizes(b, {100, 1000, 10000}); });
 
 }  // namespace

@@ -18,11 +18,10 @@ std::shared_ptr<NFA> languageNFA(const std::shared_ptr<FA>& automaton);
 // none, else a copy with them removed (the caller's automaton is not changed).
 std::shared_ptr<NFA> epsilonFreeNFA(const std::shared_ptr<FA>& automaton);
 
-// The complement of an automaton built from transducer images, which is
-// trimmed in place first. Images keep the language automaton's state beside
+// The complement of an automaton built from transducer images. Images keep the language automaton's state beside
 // the transducer's even where nothing reads it any more; such copies are
 // merged before the subset construction, which would otherwise tell them
 // apart in every subset (for a block code, every set of words seen).
-std::shared_ptr<NFA> complementOfImages(NFA& images);
+std::shared_ptr<NFA> complementOfImages(const NFA& images);
 
 }  // namespace orvex::detail

@@ -38,8 +38,7 @@ std::shared_ptr<NFA> epsilonFreeNFA(const std::shared_ptr<FA>& automaton) {
   return copy;
 }
 
-std::shared_ptr<NFA> complementOfImages(NFA& images) {
-  images.trim();
+std::shared_ptr<NFA> complementOfImages(const NFA& images) {
   return mergeBisimilarStates(images)->complement();
 }
 

@@ -1,12 +1,14 @@
 // Forward bisimulation quotient of an NFA.
 //
-// The partition starts from finality and is refined round by round: a state's
-// signature is its class with the sorted (label, successor class) pairs of
-// its transitions, and states with equal signatures form the next classes.
-// A round only ever splits classes, so the first round that keeps their
-// number has reached the coarsest stable partition. Each round is linear in
-// the transitions (plus sorting each state's pairs); the number of rounds is
-// at most the number of states and in practice near the automaton's depth.
+// Only the states reachable from the initial ones take part; they are
+// numbered compactly first. The partition starts from finality and is
+// refined round by round: a state's signature is its class with the sorted
+// (label, successor class) pairs of its transitions, and states with equal
+// signatures form the next classes. A round only ever splits classes, so the
+// first round that keeps their number has reached the coarsest stable
+// partition. Each round is linear in the transitions (plus sorting each
+// state's pairs); the number of rounds is at most the number of states and
+// in practice near the automaton's depth.
 // Tested by tests/library/fa_bisimulation_test.cpp.
 #include <algorithm>
 #include <cstdint>
@@ -21,26 +23,41 @@ namespace orvex {
 
 namespace {
 
-// A transition with its label as a number: (label, target).
+constexpr std::size_t kUnreached = SIZE_MAX;
+
+// A transition with its label and target as numbers: (label, target).
 using Move = std::pair<std::uint32_t, std::size_t>;
 
-struct NumberedMoves {
+// The reachable part of the automaton with compact state numbers.
+struct ReachablePart {
   std::vector<std::string> labels;         // number -> label
-  std::vector<std::vector<Move>> ofState;  // state -> its transitions
+  std::vector<std::vector<Move>> ofState;  // compact state -> its transitions
+  std::vector<std::size_t> original;       // compact state -> state of the automaton
+  std::vector<std::size_t> compact;        // state of the automaton -> compact state, or kUnreached
 };
 
-NumberedMoves numberedMoves(const NFA& nfa) {
-  NumberedMoves moves;
-  moves.ofState.resize(nfa.size());
+ReachablePart reachablePart(const NFA& nfa) {
+  ReachablePart part;
+  part.compact.assign(nfa.size(), kUnreached);
+  auto reach = [&part](std::size_t state) {
+    if (part.compact[state] != kUnreached) return part.compact[state];
+    part.compact[state] = part.original.size();
+    part.original.push_back(state);
+    return part.compact[state];
+  };
+  for (std::size_t state : nfa.Initial) reach(state);
   std::unordered_map<std::string, std::uint32_t> labelIds;
-  for (std::size_t state = 0; state < nfa.size(); ++state) {
-    for (const LabelTargets& entry : nfa.delta[state]) {
-      const auto [at, added] = labelIds.emplace(entry.label, static_cast<std::uint32_t>(moves.labels.size()));
-      if (added) moves.labels.push_back(entry.label);
-      for (std::size_t target : entry.targets) moves.ofState[state].emplace_back(at->second, target);
+  for (std::size_t done = 0; done < part.original.size(); ++done) {
+    if (done % 4096 == 0) checkInterrupt();
+    std::vector<Move> moves;
+    for (const LabelTargets& entry : nfa.delta[part.original[done]]) {
+      const auto [at, added] = labelIds.emplace(entry.label, static_cast<std::uint32_t>(part.labels.size()));
+      if (added) part.labels.push_back(entry.label);
+      for (std::size_t target : entry.targets) moves.emplace_back(at->second, reach(target));
     }
+    part.ofState.push_back(std::move(moves));
   }
-  return moves;
+  return part;
 }
 
 struct SignatureHash {
@@ -51,11 +68,14 @@ struct SignatureHash {
   }
 };
 
-// The class of every state in the coarsest stable partition, numbered from 0.
-std::vector<std::size_t> bisimulationClasses(const NFA& nfa, const NumberedMoves& moves) {
-  const std::size_t n = nfa.size();
+// The class of every compact state in the coarsest stable partition,
+// numbered from 0.
+std::vector<std::size_t> bisimulationClasses(const NFA& nfa, const ReachablePart& part) {
+  const std::size_t n = part.original.size();
   std::vector<std::size_t> classOf(n, 0);
-  for (std::size_t state : nfa.Final) classOf[state] = 1;
+  for (std::size_t state : nfa.Final) {
+    if (part.compact[state] != kUnreached) classOf[part.compact[state]] = 1;
+  }
   std::size_t classes = 0;  // forces a first round
   std::vector<std::size_t> next(n);
   std::vector<std::uint64_t> signature;
@@ -64,7 +84,7 @@ std::vector<std::size_t> bisimulationClasses(const NFA& nfa, const NumberedMoves
     std::unordered_map<std::vector<std::uint64_t>, std::size_t, SignatureHash> ids;
     for (std::size_t state = 0; state < n; ++state) {
       signature.assign(1, classOf[state]);
-      for (const auto& [label, target] : moves.ofState[state]) {
+      for (const auto& [label, target] : part.ofState[state]) {
         signature.push_back((std::uint64_t{label} << 32) | classOf[target]);
       }
       std::sort(signature.begin() + 1, signature.end());
@@ -81,22 +101,24 @@ std::vector<std::size_t> bisimulationClasses(const NFA& nfa, const NumberedMoves
 }  // namespace
 
 std::shared_ptr<NFA> mergeBisimilarStates(const NFA& nfa) {
-  const NumberedMoves moves = numberedMoves(nfa);
-  const std::vector<std::size_t> classOf = bisimulationClasses(nfa, moves);
+  const ReachablePart part = reachablePart(nfa);
+  const std::vector<std::size_t> classOf = bisimulationClasses(nfa, part);
 
   auto quotient = std::make_shared<NFA>();
   const std::size_t classes = classOf.empty() ? 0 : *std::max_element(classOf.begin(), classOf.end()) + 1;
   for (std::size_t c = 0; c < classes; ++c) quotient->addState();
   std::vector<bool> done(classes, false);
-  for (std::size_t state = 0; state < nfa.size(); ++state) {
+  for (std::size_t state = 0; state < classOf.size(); ++state) {
     if (done[classOf[state]]) continue;  // every member has the same moves between classes
     done[classOf[state]] = true;
-    for (const auto& [label, target] : moves.ofState[state]) {
-      quotient->addTransition(classOf[state], moves.labels[label], classOf[target]);
+    for (const auto& [label, target] : part.ofState[state]) {
+      quotient->addTransition(classOf[state], part.labels[label], classOf[target]);
     }
   }
-  for (std::size_t state : nfa.Initial) quotient->addInitial(classOf[state]);
-  for (std::size_t state : nfa.Final) quotient->addFinal(classOf[state]);
+  for (std::size_t state : nfa.Initial) quotient->addInitial(classOf[part.compact[state]]);
+  for (std::size_t state : nfa.Final) {
+    if (part.compact[state] != kUnreached) quotient->addFinal(classOf[part.compact[state]]);
+  }
   quotient->Sigma = nfa.Sigma;
   return quotient;
 }

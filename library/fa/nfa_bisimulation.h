@@ -12,7 +12,8 @@ namespace orvex {
 // both or neither are final and, label by label (Epsilon included), their
 // successors fall into the same classes. Merged states accept the same
 // words, so the result accepts what the automaton accepts, over the same
-// alphabet; its states are the classes, with default names.
+// alphabet; its states are the classes of the states reachable from the
+// initial ones, with default names.
 //
 // Determinizing automata built from products gains most from it: their
 // copies of one state that differ only in a component nothing reads any
