@@ -31,6 +31,20 @@ TEST(MergeBisimilarStates, CopiesThatOnlyRememberTheirPastMerge) {
   EXPECT_TRUE(sameLanguage(*merged, nfa, {"0", "1"}, 6));
 }
 
+TEST(MergeBisimilarStates, LeavesOutUnreachableStates) {
+  NFA nfa;
+  for (int i = 0; i < 3; ++i) nfa.addState();
+  nfa.addInitial(0);
+  nfa.addTransition(0, "a", 1);
+  nfa.addTransition(2, "b", 2);  // unreachable
+  nfa.addFinal(2);
+  const auto merged = mergeBisimilarStates(nfa);
+  EXPECT_EQ(merged->size(), 2u);
+  EXPECT_TRUE(merged->Final.empty());
+  EXPECT_EQ(merged->Sigma, nfa.Sigma);
+  EXPECT_EQ(mergeBisimilarStates(NFA())->size(), 0u);  // no initial state: nothing is reachable
+}
+
 TEST(MergeBisimilarStates, KeepsTheLanguage) {
   for (const char* expression : {"(a+b)*abb", "@epsilon + a(b+c)*", "a*b + b*a + (ab)*", "@empty_set", "(a+b)(a+b)"}) {
     SCOPED_TRACE(expression);
