@@ -385,46 +385,46 @@ std::shared_ptr<SFT> SFT::composition(const std::shared_ptr<Transducer>& other) 
 
 // -------------------------------------------------------------- projections
 
-std::shared_ptr<NFA> SFT::toInNFA() const {
+namespace {
+
+// An NFA with the states, initial and final states of `t` over `sigma`; every
+// arc of state s is handed to addArc(row of s, arc) to become a transition.
+template <class AddArc>
+std::shared_ptr<NFA> projection(const SFT& t, const SymbolSet& sigma, AddArc addArc) {
   auto nfa = std::make_shared<NFA>();
-  nfa->_setStates(States());
-  nfa->delta.resize(size());
-  nfa->Sigma = Sigma;
-  nfa->Initial = Initial;
-  nfa->Final = Final;
-  for (std::size_t s = 0; s < size(); ++s) {
+  nfa->_setStates(t.States());
+  nfa->delta.resize(t.size());
+  nfa->Sigma = sigma;
+  nfa->Initial = t.Initial;
+  nfa->Final = t.Final;
+  for (std::size_t s = 0; s < t.size(); ++s) {
     if (s % kTransducerCheckEvery == 0) checkInterrupt();
     NFAStateDelta& row = nfa->delta[s];
-    // Arcs of one input are contiguous, so each input opens one entry.
-    for (const TransducerArc& arc : delta[s]) {
-      if (row.empty() || row.back().label != arc.input) row.push_back(LabelTargets{arc.input, TargetSet{}});
-      row.back().targets.insert(arc.target);
-    }
+    for (const TransducerArc& arc : t.delta[s]) addArc(row, arc);
   }
   return nfa;
 }
 
+}  // namespace
+
+std::shared_ptr<NFA> SFT::toInNFA() const {
+  return projection(*this, Sigma, [](NFAStateDelta& row, const TransducerArc& arc) {
+    // Arcs of one input are contiguous, so each input opens one entry.
+    if (row.empty() || row.back().label != arc.input) row.push_back(LabelTargets{arc.input, TargetSet{}});
+    row.back().targets.insert(arc.target);
+  });
+}
+
 std::shared_ptr<NFA> SFT::toOutNFA() const {
-  auto nfa = std::make_shared<NFA>();
-  nfa->_setStates(States());
-  nfa->delta.resize(size());
-  nfa->Sigma = Output;
-  nfa->Initial = Initial;
-  nfa->Final = Final;
-  for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
-    NFAStateDelta& row = nfa->delta[s];
-    for (const TransducerArc& arc : delta[s]) {
-      // A row has few distinct outputs; a short scan finds the entry.
-      auto entry = std::find_if(row.begin(), row.end(), [&](const LabelTargets& e) { return e.label == arc.output; });
-      if (entry == row.end()) {
-        row.push_back(LabelTargets{arc.output, TargetSet{arc.target}});
-      } else {
-        entry->targets.insert(arc.target);
-      }
+  return projection(*this, Output, [](NFAStateDelta& row, const TransducerArc& arc) {
+    // A row has few distinct outputs; a short scan finds the entry.
+    auto entry = std::find_if(row.begin(), row.end(), [&](const LabelTargets& e) { return e.label == arc.output; });
+    if (entry == row.end()) {
+      row.push_back(LabelTargets{arc.output, TargetSet{arc.target}});
+    } else {
+      entry->targets.insert(arc.target);
     }
-  }
-  return nfa;
+  });
 }
 
 std::shared_ptr<NFA> SFT::runOnNFA(const std::shared_ptr<FA>& automaton) const {
