@@ -130,7 +130,7 @@ void DFA::_compute_delta_inv() {
 
 // ------------------------------------------------------- copies, views
 
-std::shared_ptr<DFA> DFA::dup() const { return detail::plainCopy(*this); }
+std::shared_ptr<DFA> DFA::dup() const { return detail::plainCopy<DFA>(*this); }
 
 std::shared_ptr<NFA> DFA::toNFA() {
   auto nfa = std::make_shared<NFA>();

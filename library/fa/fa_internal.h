@@ -27,11 +27,12 @@ auto findLabelled(Row& row, const std::string& label, std::string Entry::*key) -
   return nullptr;
 }
 
-// A copy of an automaton of the same class: states, alphabet, initial and
-// final states and transitions.
-template <class Automaton>
-std::shared_ptr<Automaton> plainCopy(const Automaton& fa) {
-  auto copy = std::make_shared<Automaton>();
+// A new automaton of class Result (the source's class or one derived from
+// it) with the source's states, alphabet, initial and final states and
+// transitions.
+template <class Result, class Source>
+std::shared_ptr<Result> plainCopy(const Source& fa) {
+  auto copy = std::make_shared<Result>();
   copy->_setStates(fa.States());
   copy->Sigma = fa.Sigma;
   copy->Initial = fa.Initial;

@@ -150,7 +150,7 @@ void NFA::reverseTransitions(NFA& into) const {
 
 // ------------------------------------------------------- copies, views
 
-std::shared_ptr<NFA> NFA::dup() const { return detail::plainCopy(*this); }
+std::shared_ptr<NFA> NFA::dup() const { return detail::plainCopy<NFA>(*this); }
 
 std::shared_ptr<NFA> NFA::toNFA() { return std::static_pointer_cast<NFA>(shared_from_this()); }
 
