@@ -92,8 +92,8 @@ void report(benchmark::State& state, const SFT& t) {
   state.counters["transitions"] = static_cast<double>(t.countTransitions());
 }
 
-void BM_InIntersectionRandomNFA(benchmark::State& state) {
-  const auto a = randomNFA(static_cast<std::size_t>(state.range(0)), 1);
+// Times the binary infix transducer's input product with `a`.
+void timeInfixInIntersection(benchmark::State& state, const std::shared_ptr<FA>& a) {
   const auto infix = infixTransducer({"0", "1"});
   std::shared_ptr<SFT> product;
   for (auto _ : state) {
@@ -102,17 +102,14 @@ void BM_InIntersectionRandomNFA(benchmark::State& state) {
   }
   report(state, *product);
 }
+
+void BM_InIntersectionRandomNFA(benchmark::State& state) {
+  timeInfixInIntersection(state, randomNFA(static_cast<std::size_t>(state.range(0)), 1));
+}
 BENCHMARK(BM_InIntersectionRandomNFA)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_InfixInIntersection(benchmark::State& state) {
-  const auto a = wordTrie(static_cast<std::size_t>(state.range(0)), 28, true, false, 2);
-  const auto infix = infixTransducer({"0", "1"});
-  std::shared_ptr<SFT> product;
-  for (auto _ : state) {
-    product = infix->inIntersection(a);
-    benchmark::DoNotOptimize(product.get());
-  }
-  report(state, *product);
+  timeInfixInIntersection(state, wordTrie(static_cast<std::size_t>(state.range(0)), 28, true, false, 2));
 }
 BENCHMARK(BM_InfixInIntersection)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -166,6 +166,10 @@ class OrvexGeneralError : public OrvexError {
  public:
   explicit OrvexGeneralError(std::string msg) : OrvexError("Orvex: " + msg), msg(std::move(msg)) {}
   std::string msg;
+
+ protected:
+  // For kinds whose text is fixed, whatever message they carry.
+  OrvexGeneralError(std::string msg, std::string text) : OrvexError(std::move(text)), msg(std::move(msg)) {}
 };
 
 class CodesError : public OrvexGeneralError {
@@ -175,21 +179,13 @@ class CodesError : public OrvexGeneralError {
 // Always reads "Property not satisfied", whatever message it was raised with.
 class PropertyNotSatisfied : public CodesError {
  public:
-  explicit PropertyNotSatisfied(std::string msg = {}) : CodesError(std::move(msg)), text_("Property not satisfied") {}
-  const char* what() const noexcept override { return text_.c_str(); }
-
- private:
-  std::string text_;
+  explicit PropertyNotSatisfied(std::string msg = {}) : CodesError(std::move(msg), "Property not satisfied") {}
 };
 
 // The text names the kind's own type, as the message says.
 class regexpInvalidMethod : public OrvexGeneralError {
  public:
-  regexpInvalidMethod() : OrvexGeneralError(""), text_("Method not Immplemented for regexpInvalidMethod") {}
-  const char* what() const noexcept override { return text_.c_str(); }
-
- private:
-  std::string text_;
+  regexpInvalidMethod() : OrvexGeneralError("", "Method not Immplemented for regexpInvalidMethod") {}
 };
 
 ORVEX_FIXED_TEXT_KIND(OrvexSyntacticError, OrvexError, "");

@@ -10,13 +10,12 @@
 #include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fa/dfa.h"
+#include "fa/fa_internal.h"
 #include "fa/nfa.h"
 
 namespace orvex {
 
-namespace {
-constexpr std::size_t kCheckEvery = 4096;
-}  // namespace
+using detail::kCheckEvery;
 
 IndexSet DFA::initialSet() const {
   if (!Initial) return {};
@@ -31,17 +30,11 @@ std::size_t DFA::initialIndex() const {
 // ------------------------------------------------------------ transitions
 
 SymbolTarget* DFA::findEntry(std::size_t i, const std::string& symbol) {
-  for (SymbolTarget& entry : delta[i]) {
-    if (entry.symbol == symbol) return &entry;
-  }
-  return nullptr;
+  return detail::findLabelled(delta[i], symbol, &SymbolTarget::symbol);
 }
 
 const SymbolTarget* DFA::findEntry(std::size_t i, const std::string& symbol) const {
-  for (const SymbolTarget& entry : delta[i]) {
-    if (entry.symbol == symbol) return &entry;
-  }
-  return nullptr;
+  return detail::findLabelled(delta[i], symbol, &SymbolTarget::symbol);
 }
 
 void DFA::addTransition(std::size_t i, const std::string& symbol, std::size_t j) {
@@ -137,15 +130,7 @@ void DFA::_compute_delta_inv() {
 
 // ------------------------------------------------------- copies, views
 
-std::shared_ptr<DFA> DFA::dup() const {
-  auto copy = std::make_shared<DFA>();
-  copy->_setStates(States());
-  copy->Sigma = Sigma;
-  copy->Initial = Initial;
-  copy->Final = Final;
-  copy->delta = delta;
-  return copy;
-}
+std::shared_ptr<DFA> DFA::dup() const { return detail::plainCopy<DFA>(*this); }
 
 std::shared_ptr<NFA> DFA::toNFA() {
   auto nfa = std::make_shared<NFA>();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,37 @@ namespace orvex::detail {
 
 // How many loop steps pass between two interruption checks.
 inline constexpr std::size_t kCheckEvery = 4096;
+
+// The entry of a transition row whose key (the member `key` of the entry
+// type) equals `label`, or null. Rows hold few labels, so a scan suffices.
+template <class Row, class Entry>
+auto findLabelled(Row& row, const std::string& label, std::string Entry::*key) -> decltype(row.data()) {
+  for (auto& entry : row) {
+    if (entry.*key == label) return &entry;
+  }
+  return nullptr;
+}
+
+// A new automaton of class Result (the source's class or one derived from
+// it) with the source's states, alphabet, initial and final states and
+// transitions.
+template <class Result, class Source>
+std::shared_ptr<Result> plainCopy(const Source& fa) {
+  auto copy = std::make_shared<Result>();
+  copy->_setStates(fa.States());
+  copy->Sigma = fa.Sigma;
+  copy->Initial = fa.Initial;
+  copy->Final = fa.Final;
+  copy->delta = fa.delta;
+  return copy;
+}
+
+// Appends `state` to `list` and marks it in `in`, unless it is marked already.
+inline void appendUnmarked(std::size_t state, std::vector<std::size_t>& list, std::vector<char>& in) {
+  if (in[state]) return;
+  in[state] = 1;
+  list.push_back(state);
+}
 
 // Symbol numbering over a sorted list of symbols.
 class SymbolIds {

@@ -359,6 +359,34 @@ struct IndexVectorHash {
   }
 };
 
+// Hopcroft and Karp's test over two automata in one element space: merges the
+// classes of the two starts, then of the successors of every merged pair on
+// every symbol, and fails as soon as a merged pair differs on finality. Every
+// push follows a union of two classes, so the pushes are bounded by the
+// number of elements.
+template <class Element, class Classes, class FinalOf, class Successor>
+bool mergedRunsAgree(Classes& classes, const Element& p0, const Element& q0, const SymbolSet& sigma, FinalOf finalOf,
+                     Successor successor) {
+  classes.union_(p0, q0);
+  std::vector<std::pair<Element, Element>> stack{{p0, q0}};
+  std::size_t steps = 0;
+  while (!stack.empty()) {
+    if (++steps % kCheckEvery == 0) checkInterrupt();
+    const auto [p, q] = stack.back();
+    stack.pop_back();
+    if (finalOf(p) != finalOf(q)) return false;
+    for (const std::string& a : sigma) {
+      Element pr = classes.find(successor(p, a));
+      Element qr = classes.find(successor(q, a));
+      if (pr != qr) {
+        classes.union_(pr, qr);
+        stack.emplace_back(std::move(pr), std::move(qr));
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DFA::HKeqP(const FA& other, bool strict) const {
@@ -377,25 +405,7 @@ bool DFA::HKeqP(const FA& other, bool strict) const {
   UnionFind<std::size_t> classes(true);
   const std::size_t p0 = initialIndex();
   const std::size_t q0 = right->initialIndex() + n;
-  classes.union_(p0, q0);
-  std::vector<std::pair<std::size_t, std::size_t>> stack{{p0, q0}};
-  std::size_t steps = 0;
-  // Every push follows a union of two classes, so at most 2n pushes happen.
-  while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
-    const auto [p, q] = stack.back();
-    stack.pop_back();
-    if (finalOf(p) != finalOf(q)) return false;
-    for (const std::string& a : Sigma) {
-      const std::size_t pr = classes.find(successor(p, a));
-      const std::size_t qr = classes.find(successor(q, a));
-      if (pr != qr) {
-        classes.union_(pr, qr);
-        stack.emplace_back(pr, qr);
-      }
-    }
-  }
-  return true;
+  return mergedRunsAgree(classes, p0, q0, Sigma, finalOf, successor);
 }
 
 bool NFA::HKeqP(const NFA& other, bool strict) const {
@@ -428,25 +438,8 @@ bool NFA::HKeqP(const NFA& other, bool strict) const {
   const Set p0 = shifted(epsilonClosure(Initial), 0);
   const Set q0 = shifted(other.epsilonClosure(other.Initial), n);
   UnionFind<Set, IndexVectorHash> classes(true);
-  classes.union_(p0, q0);
-  std::vector<std::pair<Set, Set>> stack{{p0, q0}};
-  std::size_t steps = 0;
-  // Every push follows a union of two classes of the finitely many subsets.
-  while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
-    const auto [p, q] = stack.back();
-    stack.pop_back();
-    if (finalOf(p) != finalOf(q)) return false;
-    for (const std::string& a : Sigma) {
-      Set pr = classes.find(successor(p, a));
-      Set qr = classes.find(successor(q, a));
-      if (pr != qr) {
-        classes.union_(pr, qr);
-        stack.emplace_back(std::move(pr), std::move(qr));
-      }
-    }
-  }
-  return true;
+  // The elements are the finitely many subsets, so the test ends.
+  return mergedRunsAgree(classes, p0, q0, Sigma, finalOf, successor);
 }
 
 }  // namespace orvex

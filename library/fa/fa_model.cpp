@@ -13,12 +13,37 @@
 #include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fa/fa_base.h"
+#include "fa/fa_internal.h"
 
 namespace orvex {
 
+using detail::appendUnmarked;
+using detail::kCheckEvery;
+
 namespace {
-// How many loop steps pass between two interruption checks.
-constexpr std::size_t kCheckEvery = 4096;
+
+// Depth-first walk over the transitions of `fa` from the states on `stack`
+// (already marked in `seen`): calls onEdge(source, target) for every
+// transition met and pushes each unmarked target once. Returns false as soon
+// as onEdge does. `steps` carries the interruption count between passes.
+template <class OnEdge>
+bool walkForward(const OFA& fa, std::vector<std::size_t>& stack, std::vector<char>& seen, std::size_t& steps,
+                 OnEdge onEdge) {
+  std::vector<std::size_t> successors;
+  while (!stack.empty()) {
+    if (++steps % kCheckEvery == 0) checkInterrupt();
+    const std::size_t s = stack.back();
+    stack.pop_back();
+    successors.clear();
+    fa.appendSuccessors(s, successors);
+    for (std::size_t t : successors) {
+      if (!onEdge(s, t)) return false;
+      appendUnmarked(t, stack, seen);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ names
@@ -233,24 +258,14 @@ std::string FA::str() const {
 std::vector<std::size_t> OFA::initialComp() const {
   std::vector<char> listed(size(), 0);
   std::vector<std::size_t> order;
-  for (std::size_t i : initialSet()) {
-    if (!listed[i]) {
-      listed[i] = 1;
-      order.push_back(i);
-    }
-  }
+  for (std::size_t i : initialSet()) appendUnmarked(i, order, listed);
   // The list only grows by unlisted states, so the scan ends after size() steps.
   std::vector<std::size_t> successors;
   for (std::size_t pos = 0; pos < order.size(); ++pos) {
     if (pos % kCheckEvery == 0) checkInterrupt();
     successors.clear();
     appendSuccessors(order[pos], successors);
-    for (std::size_t t : successors) {
-      if (!listed[t]) {
-        listed[t] = 1;
-        order.push_back(t);
-      }
-    }
+    for (std::size_t t : successors) appendUnmarked(t, order, listed);
   }
   return order;
 }
@@ -261,27 +276,11 @@ bool OFA::emptyP() const {
   std::vector<std::size_t> stack;
   for (std::size_t i : initialSet()) {
     if (final[i]) return false;
-    if (!seen[i]) {
-      seen[i] = 1;
-      stack.push_back(i);
-    }
+    appendUnmarked(i, stack, seen);
   }
-  std::vector<std::size_t> successors;
+  // Every marked state was checked not final, so only the final ones stop.
   std::size_t steps = 0;
-  while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
-    const std::size_t s = stack.back();
-    stack.pop_back();
-    successors.clear();
-    appendSuccessors(s, successors);
-    for (std::size_t t : successors) {
-      if (seen[t]) continue;
-      if (final[t]) return false;
-      seen[t] = 1;
-      stack.push_back(t);
-    }
-  }
-  return true;
+  return walkForward(*this, stack, seen, steps, [&final](std::size_t, std::size_t t) { return !final[t]; });
 }
 
 IndexSet OFA::_usefulFrom(const std::vector<std::size_t>& starts, const std::vector<char>& goal) const {
@@ -291,28 +290,12 @@ IndexSet OFA::_usefulFrom(const std::vector<std::size_t>& starts, const std::vec
   std::vector<char> reached(n, 0);
   std::vector<std::size_t> stack;
   std::vector<std::pair<std::size_t, std::size_t>> edges;  // (target, source)
-  for (std::size_t s : starts) {
-    if (!reached[s]) {
-      reached[s] = 1;
-      stack.push_back(s);
-    }
-  }
-  std::vector<std::size_t> successors;
+  for (std::size_t s : starts) appendUnmarked(s, stack, reached);
   std::size_t steps = 0;
-  while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
-    const std::size_t s = stack.back();
-    stack.pop_back();
-    successors.clear();
-    appendSuccessors(s, successors);
-    for (std::size_t t : successors) {
-      if (t != s) edges.emplace_back(t, s);
-      if (!reached[t]) {
-        reached[t] = 1;
-        stack.push_back(t);
-      }
-    }
-  }
+  walkForward(*this, stack, reached, steps, [&edges](std::size_t s, std::size_t t) {
+    if (t != s) edges.emplace_back(t, s);
+    return true;
+  });
   std::vector<std::size_t> rowStart(n + 1, 0);
   for (const auto& edge : edges) ++rowStart[edge.first + 1];
   for (std::size_t i = 0; i < n; ++i) rowStart[i + 1] += rowStart[i];
@@ -328,21 +311,14 @@ IndexSet OFA::_usefulFrom(const std::vector<std::size_t>& starts, const std::vec
   // is useful.
   std::vector<char> useful(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    if (reached[i] && goal[i]) {
-      useful[i] = 1;
-      stack.push_back(i);
-    }
+    if (reached[i] && goal[i]) appendUnmarked(i, stack, useful);
   }
   while (!stack.empty()) {
     if (++steps % kCheckEvery == 0) checkInterrupt();
     const std::size_t t = stack.back();
     stack.pop_back();
     for (std::size_t k = rowStart[t]; k < rowStart[t + 1]; ++k) {
-      const std::size_t s = sources[k];
-      if (!useful[s]) {
-        useful[s] = 1;
-        stack.push_back(s);
-      }
+      appendUnmarked(sources[k], stack, useful);
     }
   }
   IndexSet out;

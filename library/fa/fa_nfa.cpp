@@ -11,28 +11,22 @@
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/symbols.h"
+#include "fa/fa_internal.h"
 #include "fa/nfa.h"
 
 namespace orvex {
 
-namespace {
-constexpr std::size_t kCheckEvery = 4096;
-}  // namespace
+using detail::appendUnmarked;
+using detail::kCheckEvery;
 
 // ------------------------------------------------------------ transitions
 
 LabelTargets* NFA::findEntry(std::size_t i, const std::string& label) {
-  for (LabelTargets& entry : delta[i]) {
-    if (entry.label == label) return &entry;
-  }
-  return nullptr;
+  return detail::findLabelled(delta[i], label, &LabelTargets::label);
 }
 
 const LabelTargets* NFA::findEntry(std::size_t i, const std::string& label) const {
-  for (const LabelTargets& entry : delta[i]) {
-    if (entry.label == label) return &entry;
-  }
-  return nullptr;
+  return detail::findLabelled(delta[i], label, &LabelTargets::label);
 }
 
 void NFA::addTransition(std::size_t i, const std::string& label, std::size_t j) {
@@ -156,15 +150,7 @@ void NFA::reverseTransitions(NFA& into) const {
 
 // ------------------------------------------------------- copies, views
 
-std::shared_ptr<NFA> NFA::dup() const {
-  auto copy = std::make_shared<NFA>();
-  copy->_setStates(States());
-  copy->Sigma = Sigma;
-  copy->Initial = Initial;
-  copy->Final = Final;
-  copy->delta = delta;
-  return copy;
-}
+std::shared_ptr<NFA> NFA::dup() const { return detail::plainCopy<NFA>(*this); }
 
 std::shared_ptr<NFA> NFA::toNFA() { return std::static_pointer_cast<NFA>(shared_from_this()); }
 
@@ -270,18 +256,19 @@ IndexSet NFA::usefulStates(const IndexSet& starts) const {
 
 namespace {
 
+// Appends the targets of an entry (none when it is null) that are not yet
+// marked in `in` to `states`, marking them.
+void appendUnmarkedTargets(const LabelTargets* entry, std::vector<std::size_t>& states, std::vector<char>& in) {
+  if (entry == nullptr) return;
+  for (std::size_t t : entry->targets) appendUnmarked(t, states, in);
+}
+
 // Closes `states` (whose members are marked in `in`) under Epsilon moves.
 void closeUnderEpsilon(const NFA& nfa, std::vector<std::size_t>& states, std::vector<char>& in) {
   // Each state enters the list once, so the loop runs at most size() times.
   for (std::size_t pos = 0; pos < states.size(); ++pos) {
     for (const LabelTargets& entry : nfa.delta[states[pos]]) {
-      if (entry.label != Epsilon) continue;
-      for (std::size_t t : entry.targets) {
-        if (!in[t]) {
-          in[t] = 1;
-          states.push_back(t);
-        }
-      }
+      if (entry.label == Epsilon) appendUnmarkedTargets(&entry, states, in);
     }
   }
 }
@@ -295,10 +282,7 @@ IndexSet NFA::epsilonClosure(const IndexSet& indices) const {
   std::vector<std::size_t> states;
   for (std::size_t i : indices) {
     _checkIndex(i);
-    if (!in[i]) {
-      in[i] = 1;
-      states.push_back(i);
-    }
+    appendUnmarked(i, states, in);
   }
   closeUnderEpsilon(*this, states, in);
   return IndexSet(states.begin(), states.end());
@@ -310,14 +294,7 @@ IndexSet NFA::evalSymbol(const IndexSet& states, const std::string& symbol) cons
   std::vector<std::size_t> next;
   for (std::size_t s : states) {
     _checkIndex(s);
-    const LabelTargets* entry = findEntry(s, symbol);
-    if (entry == nullptr) continue;
-    for (std::size_t t : entry->targets) {
-      if (!in[t]) {
-        in[t] = 1;
-        next.push_back(t);
-      }
-    }
+    appendUnmarkedTargets(findEntry(s, symbol), next, in);
   }
   closeUnderEpsilon(*this, next, in);
   return IndexSet(next.begin(), next.end());
@@ -327,10 +304,7 @@ bool NFA::evalWordP(const std::vector<std::string>& word) const {
   const bool free = epsilon_transitions == EpsilonFlag::Free;
   std::vector<char> in(size(), 0);
   std::vector<std::size_t> current;
-  for (std::size_t i : Initial) {
-    in[i] = 1;
-    current.push_back(i);
-  }
+  for (std::size_t i : Initial) appendUnmarked(i, current, in);
   if (!free) closeUnderEpsilon(*this, current, in);
   std::vector<std::size_t> next;
   std::size_t steps = 0;
@@ -342,14 +316,7 @@ bool NFA::evalWordP(const std::vector<std::string>& word) const {
     next.clear();
     for (std::size_t s : current) {
       if (++steps % kCheckEvery == 0) checkInterrupt();
-      const LabelTargets* entry = findEntry(s, symbol);
-      if (entry == nullptr) continue;
-      for (std::size_t t : entry->targets) {
-        if (!in[t]) {
-          in[t] = 1;
-          next.push_back(t);
-        }
-      }
+      appendUnmarkedTargets(findEntry(s, symbol), next, in);
     }
     if (!free) closeUnderEpsilon(*this, next, in);
     current.swap(next);

@@ -335,27 +335,27 @@ std::shared_ptr<DFA> DFA::star(bool flag) {
 
 // ------------------------------------------------------------------- reversal
 
-std::shared_ptr<NFA> NFA::reversal() const {
+namespace {
+
+// An NFA over the same states and alphabet with every transition of `fa`
+// turned round, its finals as initial states and its initial states as finals.
+template <class Automaton>
+std::shared_ptr<NFA> reversedNFA(const Automaton& fa) {
   auto result = std::make_shared<NFA>();
-  result->_setStates(States());
-  result->delta.resize(size());
-  result->Sigma = Sigma;
-  reverseTransitions(*result);
-  result->Initial = Final;
-  result->Final = Initial;
+  result->_setStates(fa.States());
+  result->delta.resize(fa.size());
+  result->Sigma = fa.Sigma;
+  fa.reverseTransitions(*result);
+  result->Initial = fa.Final;
+  result->Final = fa.initialSet();
   return result;
 }
 
-std::shared_ptr<NFA> DFA::reversal() const {
-  auto result = std::make_shared<NFA>();
-  result->_setStates(States());
-  result->delta.resize(size());
-  result->Sigma = Sigma;
-  reverseTransitions(*result);
-  result->Initial = Final;
-  result->Final = initialSet();
-  return result;
-}
+}  // namespace
+
+std::shared_ptr<NFA> NFA::reversal() const { return reversedNFA(*this); }
+
+std::shared_ptr<NFA> DFA::reversal() const { return reversedNFA(*this); }
 
 // -------------------------------------------------------- epsilon elimination
 

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/symbols.h"
+#include "fa/fa_internal.h"
 #include "fl/adfa.h"
 
 namespace orvex {
@@ -152,13 +153,7 @@ ANFA::ANFA(const NFA& automaton) : NFA(automaton) { epsilon_transitions = Epsilo
 
 std::shared_ptr<ADFA> toADFA(const DFA& automaton) {
   if (!acyclicP(automaton)) throw notAcyclic();
-  auto result = std::make_shared<ADFA>();
-  result->_setStates(automaton.States());
-  result->Sigma = automaton.Sigma;
-  result->Initial = automaton.Initial;
-  result->Final = automaton.Final;
-  result->delta = automaton.delta;
-  return result;
+  return detail::plainCopy<ADFA>(automaton);
 }
 
 }  // namespace orvex

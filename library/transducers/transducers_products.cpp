@@ -212,6 +212,33 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
   return result;
 }
 
+// Expands a pair-named product of two flattened sides into `result`, first
+// in first out from the pairs of initial states: at each pair the groups of
+// equal label meet, addArcs(group1, group2, row) appends the arcs they give,
+// and the row is stored sorted. States are made (and finished) by `pairs`.
+template <class Flat1, class Flat2, class AddArcs>
+void expandNamedPairs(SFT& result, NamedPairs& pairs, const IndexSet& initial1, const IndexSet& initial2,
+                      const Flat1& f1, const Flat2& f2, AddArcs addArcs) {
+  for (std::size_t i1 : initial1) {
+    for (std::size_t i2 : initial2) result.addInitial(pairs.stateOf(i1, i2));
+  }
+  TransducerRow pending;  // the row being built; states may be added meanwhile
+  std::size_t state = 0;
+  std::size_t steps = 0;
+  while (pairs.next(state)) {
+    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
+    const auto [s1, s2] = pairs.components(state);
+    const auto [g1, g1End] = groupsOf(f1, s1);
+    const auto [g2, g2End] = groupsOf(f2, s2);
+    pending.clear();
+    forEachCommonLabel(g1, g1End, g2, g2End,
+                       [&](const auto& group1, const auto& group2) { addArcs(group1, group2, pending); });
+    Transducer::_normalizeRow(pending);
+    result.delta[state] = pending;
+  }
+  pairs.finish();
+}
+
 // Expands the pair-named input product into `result`, states made by `pairs`.
 void explorePairs(const ProductSides& sides, SFT& result, NamedPairs& pairs) {
   const SFT& t = *sides.transducer;
@@ -221,33 +248,18 @@ void explorePairs(const ProductSides& sides, SFT& result, NamedPairs& pairs) {
   const FlatAutomaton fa = detail::flattenAutomaton(a, labels, sides.automatonLoops);
 
   result.Sigma = unionOf(t.Sigma, a.Sigma);
-  for (std::size_t i1 : t.Initial) {
-    for (std::size_t i2 : a.Initial) result.addInitial(pairs.stateOf(i1, i2));
-  }
   std::vector<char> outputUsed(labels.count(), 0);
-  TransducerRow pending;  // the row being built; states may be added meanwhile
-  std::size_t state = 0;
-  std::size_t steps = 0;
-  while (pairs.next(state)) {
-    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
-    const auto [s1, s2] = pairs.components(state);
-    const auto [g1, g1End] = groupsOf(ft, s1);
-    const auto [g2, g2End] = groupsOf(fa, s2);
-    pending.clear();
-    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
-      for (std::size_t k = tg.begin; k < tg.end; ++k) {
-        const FlatTransducer::Arc& arc = ft.arcs[k];
-        outputUsed[arc.other] = 1;
-        for (std::size_t m = ag.begin; m < ag.end; ++m) {
-          const std::size_t target = pairs.stateOf(arc.target, fa.targets[m]);
-          pending.push_back(TransducerArc{labels.label(tg.key), labels.label(arc.other), target});
-        }
+  const auto addArcs = [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag, TransducerRow& pending) {
+    for (std::size_t k = tg.begin; k < tg.end; ++k) {
+      const FlatTransducer::Arc& arc = ft.arcs[k];
+      outputUsed[arc.other] = 1;
+      for (std::size_t m = ag.begin; m < ag.end; ++m) {
+        const std::size_t target = pairs.stateOf(arc.target, fa.targets[m]);
+        pending.push_back(TransducerArc{labels.label(tg.key), labels.label(arc.other), target});
       }
-    });
-    Transducer::_normalizeRow(pending);
-    result.delta[state] = pending;
-  }
-  pairs.finish();
+    }
+  };
+  expandNamedPairs(result, pairs, t.Initial, a.Initial, ft, fa, addArcs);
   addMarked(labels, outputUsed, result.Output);
 }
 
@@ -299,36 +311,21 @@ std::shared_ptr<SFT> SFT::outIntersection(const std::shared_ptr<FA>& automaton) 
   auto result = std::make_shared<SFT>();
   result->Output = unionOf(Output, a.Sigma);
   NamedPairs pairs(*result, t, a, true);
-  for (std::size_t i1 : t.Initial) {
-    for (std::size_t i2 : a.Initial) result->addInitial(pairs.stateOf(i1, i2));
-  }
   std::vector<char> inputUsed(labels.count(), 0);
   std::vector<char> outputUsed(labels.count(), 0);
-  TransducerRow pending;
-  std::size_t state = 0;
-  std::size_t steps = 0;
-  while (pairs.next(state)) {
-    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
-    const auto [s1, s2] = pairs.components(state);
-    const auto [g1, g1End] = groupsOf(ft, s1);
-    const auto [g2, g2End] = groupsOf(fa, s2);
-    pending.clear();
-    // Groups here are keyed by output: an output must be read by the automaton.
-    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
-      outputUsed[tg.key] = 1;
-      for (std::size_t k = tg.begin; k < tg.end; ++k) {
-        const FlatTransducer::Arc& arc = ft.arcs[k];
-        inputUsed[arc.other] = 1;
-        for (std::size_t m = ag.begin; m < ag.end; ++m) {
-          const std::size_t target = pairs.stateOf(arc.target, fa.targets[m]);
-          pending.push_back(TransducerArc{labels.label(arc.other), labels.label(tg.key), target});
-        }
+  // Groups here are keyed by output: an output must be read by the automaton.
+  const auto addArcs = [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag, TransducerRow& pending) {
+    outputUsed[tg.key] = 1;
+    for (std::size_t k = tg.begin; k < tg.end; ++k) {
+      const FlatTransducer::Arc& arc = ft.arcs[k];
+      inputUsed[arc.other] = 1;
+      for (std::size_t m = ag.begin; m < ag.end; ++m) {
+        const std::size_t target = pairs.stateOf(arc.target, fa.targets[m]);
+        pending.push_back(TransducerArc{labels.label(arc.other), labels.label(tg.key), target});
       }
-    });
-    Transducer::_normalizeRow(pending);
-    result->delta[state] = pending;
-  }
-  pairs.finish();
+    }
+  };
+  expandNamedPairs(*result, pairs, t.Initial, a.Initial, ft, fa, addArcs);
   markNamedFinals(*result, pairs, t, a);
   addMarked(labels, inputUsed, result->Sigma);
   addMarked(labels, outputUsed, result->Output);
@@ -354,30 +351,15 @@ std::shared_ptr<SFT> SFT::composition(const std::shared_ptr<Transducer>& other) 
 
   auto result = std::make_shared<SFT>();
   NamedPairs pairs(*result, *this, second, false);
-  for (std::size_t i1 : Initial) {
-    for (std::size_t i2 : second.Initial) result->addInitial(pairs.stateOf(i1, i2));
-  }
-  TransducerRow pending;
-  std::size_t state = 0;
-  std::size_t steps = 0;
-  while (pairs.next(state)) {
-    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
-    const auto [s1, s2] = pairs.components(state);
-    const auto [g1, g1End] = groupsOf(f1, s1);
-    const auto [g2, g2End] = groupsOf(f2, s2);
-    pending.clear();
-    forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& a, const FlatTransducer::Group& b) {
-      for (std::size_t k = a.begin; k < a.end; ++k) {
-        for (std::size_t m = b.begin; m < b.end; ++m) {
-          const std::size_t target = pairs.stateOf(f1.arcs[k].target, f2.arcs[m].target);
-          pending.push_back(TransducerArc{labels.label(f1.arcs[k].other), labels.label(f2.arcs[m].other), target});
-        }
+  const auto addArcs = [&](const FlatTransducer::Group& a, const FlatTransducer::Group& b, TransducerRow& pending) {
+    for (std::size_t k = a.begin; k < a.end; ++k) {
+      for (std::size_t m = b.begin; m < b.end; ++m) {
+        const std::size_t target = pairs.stateOf(f1.arcs[k].target, f2.arcs[m].target);
+        pending.push_back(TransducerArc{labels.label(f1.arcs[k].other), labels.label(f2.arcs[m].other), target});
       }
-    });
-    Transducer::_normalizeRow(pending);
-    result->delta[state] = pending;
-  }
-  pairs.finish();
+    }
+  };
+  expandNamedPairs(*result, pairs, Initial, second.Initial, f1, f2, addArcs);
   markNamedFinals(*result, pairs, *this, second);
   result->_alphabetsFromArcs();
   return result;
@@ -385,46 +367,46 @@ std::shared_ptr<SFT> SFT::composition(const std::shared_ptr<Transducer>& other) 
 
 // -------------------------------------------------------------- projections
 
-std::shared_ptr<NFA> SFT::toInNFA() const {
+namespace {
+
+// An NFA with the states, initial and final states of `t` over `sigma`; every
+// arc of state s is handed to addArc(row of s, arc) to become a transition.
+template <class AddArc>
+std::shared_ptr<NFA> projection(const SFT& t, const SymbolSet& sigma, AddArc addArc) {
   auto nfa = std::make_shared<NFA>();
-  nfa->_setStates(States());
-  nfa->delta.resize(size());
-  nfa->Sigma = Sigma;
-  nfa->Initial = Initial;
-  nfa->Final = Final;
-  for (std::size_t s = 0; s < size(); ++s) {
+  nfa->_setStates(t.States());
+  nfa->delta.resize(t.size());
+  nfa->Sigma = sigma;
+  nfa->Initial = t.Initial;
+  nfa->Final = t.Final;
+  for (std::size_t s = 0; s < t.size(); ++s) {
     if (s % kTransducerCheckEvery == 0) checkInterrupt();
     NFAStateDelta& row = nfa->delta[s];
-    // Arcs of one input are contiguous, so each input opens one entry.
-    for (const TransducerArc& arc : delta[s]) {
-      if (row.empty() || row.back().label != arc.input) row.push_back(LabelTargets{arc.input, TargetSet{}});
-      row.back().targets.insert(arc.target);
-    }
+    for (const TransducerArc& arc : t.delta[s]) addArc(row, arc);
   }
   return nfa;
 }
 
+}  // namespace
+
+std::shared_ptr<NFA> SFT::toInNFA() const {
+  return projection(*this, Sigma, [](NFAStateDelta& row, const TransducerArc& arc) {
+    // Arcs of one input are contiguous, so each input opens one entry.
+    if (row.empty() || row.back().label != arc.input) row.push_back(LabelTargets{arc.input, TargetSet{}});
+    row.back().targets.insert(arc.target);
+  });
+}
+
 std::shared_ptr<NFA> SFT::toOutNFA() const {
-  auto nfa = std::make_shared<NFA>();
-  nfa->_setStates(States());
-  nfa->delta.resize(size());
-  nfa->Sigma = Output;
-  nfa->Initial = Initial;
-  nfa->Final = Final;
-  for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
-    NFAStateDelta& row = nfa->delta[s];
-    for (const TransducerArc& arc : delta[s]) {
-      // A row has few distinct outputs; a short scan finds the entry.
-      auto entry = std::find_if(row.begin(), row.end(), [&](const LabelTargets& e) { return e.label == arc.output; });
-      if (entry == row.end()) {
-        row.push_back(LabelTargets{arc.output, TargetSet{arc.target}});
-      } else {
-        entry->targets.insert(arc.target);
-      }
+  return projection(*this, Output, [](NFAStateDelta& row, const TransducerArc& arc) {
+    // A row has few distinct outputs; a short scan finds the entry.
+    auto entry = std::find_if(row.begin(), row.end(), [&](const LabelTargets& e) { return e.label == arc.output; });
+    if (entry == row.end()) {
+      row.push_back(LabelTargets{arc.output, TargetSet{arc.target}});
+    } else {
+      entry->targets.insert(arc.target);
     }
-  }
-  return nfa;
+  });
 }
 
 std::shared_ptr<NFA> SFT::runOnNFA(const std::shared_ptr<FA>& automaton) const {

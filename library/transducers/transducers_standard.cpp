@@ -27,16 +27,29 @@ std::shared_ptr<SFT> integerStates(const SymbolSet& alphabet, int count, std::in
   return t;
 }
 
+// One per-symbol move of a builder: from state `from` to state `to`, reading
+// a symbol and either copying it or writing nothing.
+enum class Write { Copy, Nothing };
+struct Move {
+  std::size_t from;
+  Write write;
+  std::size_t to;
+};
+
+// Adds, for every symbol of the alphabet in its order, the moves in the
+// order given.
+void addMovesPerSymbol(SFT& t, const SymbolSet& alphabet, std::initializer_list<Move> moves) {
+  for (const std::string& a : alphabet) {
+    for (const Move& move : moves) t.addTransition(move.from, a, move.write == Write::Copy ? a : Epsilon, move.to);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<SFT> prefixTransducer(const SymbolSet& alphabet, bool preserving) {
   auto t = integerStates(alphabet, 2, {1});
   if (preserving) t->addFinal(0);
-  for (const std::string& a : alphabet) {
-    t->addTransition(0, a, a, 0);
-    t->addTransition(0, a, Epsilon, 1);
-    t->addTransition(1, a, Epsilon, 1);
-  }
+  addMovesPerSymbol(*t, alphabet, {{0, Write::Copy, 0}, {0, Write::Nothing, 1}, {1, Write::Nothing, 1}});
   return t;
 }
 
@@ -44,11 +57,7 @@ std::shared_ptr<SFT> suffixTransducer(const SymbolSet& alphabet, bool preserving
   auto t = integerStates(alphabet, 2, {1});
   // Making the deleting state final adds (x, empty word), not the identity.
   if (preserving) t->addFinal(0);
-  for (const std::string& a : alphabet) {
-    t->addTransition(0, a, Epsilon, 0);
-    t->addTransition(0, a, Epsilon, 1);
-    t->addTransition(1, a, a, 1);
-  }
+  addMovesPerSymbol(*t, alphabet, {{0, Write::Nothing, 0}, {0, Write::Nothing, 1}, {1, Write::Copy, 1}});
   return t;
 }
 
@@ -65,42 +74,28 @@ std::shared_ptr<SFT> infixTransducer(const SymbolSet& alphabet, bool preserving)
   t->setOutput(alphabet);
   // 0 -> 1 deletes a non-empty prefix, 1 -> 2 copies the factor, 2 -> 3
   // deletes a suffix; 0 -> 4 -> 3 copies from the start and then deletes.
-  for (const std::string& a : alphabet) {
-    t->addTransition(0, a, Epsilon, 1);
-    t->addTransition(1, a, Epsilon, 1);
-    t->addTransition(1, a, a, 2);
-    t->addTransition(2, a, a, 2);
-    t->addTransition(2, a, Epsilon, 3);
-    t->addTransition(3, a, Epsilon, 3);
-    t->addTransition(0, a, a, 4);
-    t->addTransition(4, a, a, 4);
-    t->addTransition(4, a, Epsilon, 3);
-  }
+  addMovesPerSymbol(*t, alphabet,
+                    {{0, Write::Nothing, 1}, {1, Write::Nothing, 1}, {1, Write::Copy, 2},
+                     {2, Write::Copy, 2}, {2, Write::Nothing, 3}, {3, Write::Nothing, 3},
+                     {0, Write::Copy, 4}, {4, Write::Copy, 4}, {4, Write::Nothing, 3}});
   return t;
 }
 
 std::shared_ptr<SFT> outfixTransducer(const SymbolSet& alphabet, bool preserving) {
   auto t = integerStates(alphabet, 3, {1, 2});
   if (preserving) t->addFinal(0);
-  for (const std::string& a : alphabet) {
-    t->addTransition(0, a, a, 0);
-    t->addTransition(0, a, Epsilon, 1);
-    t->addTransition(1, a, Epsilon, 1);
-    t->addTransition(1, a, a, 2);
-    t->addTransition(2, a, a, 2);
-  }
+  addMovesPerSymbol(*t, alphabet,
+                    {{0, Write::Copy, 0}, {0, Write::Nothing, 1}, {1, Write::Nothing, 1},
+                     {1, Write::Copy, 2}, {2, Write::Copy, 2}});
   return t;
 }
 
 std::shared_ptr<SFT> hypercodeTransducer(const SymbolSet& alphabet, bool preserving) {
   auto t = integerStates(alphabet, 2, {1});
   if (preserving) t->addFinal(0);
-  for (const std::string& a : alphabet) {
-    t->addTransition(0, a, a, 0);
-    t->addTransition(0, a, Epsilon, 1);
-    t->addTransition(1, a, Epsilon, 1);
-    t->addTransition(1, a, a, 1);
-  }
+  addMovesPerSymbol(*t, alphabet,
+                    {{0, Write::Copy, 0}, {0, Write::Nothing, 1}, {1, Write::Nothing, 1},
+                     {1, Write::Copy, 1}});
   return t;
 }
 

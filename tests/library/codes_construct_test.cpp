@@ -25,6 +25,7 @@ namespace orvex {
 namespace {
 
 using testing_support::nfaOf;
+using testing_support::oneSubstitution;
 using testing_support::relationOf;
 using testing_support::sftOf;
 
@@ -34,24 +35,6 @@ SymbolSet digits(std::size_t S) {
   SymbolSet out;
   for (std::size_t d = 0; d < S; ++d) out.insert(std::to_string(d));
   return out;
-}
-
-// One substitution, input-preserving: every word to itself and to each word
-// differing from it in exactly one position.
-std::shared_ptr<SFT> oneSubstitution(const SymbolSet& alphabet) {
-  auto t = std::make_shared<SFT>();
-  const std::size_t before = t->addState();
-  const std::size_t after = t->addState();
-  t->addInitial(before);
-  t->setFinal({before, after});
-  for (const std::string& a : alphabet) {
-    t->addTransition(before, a, a, before);
-    t->addTransition(after, a, a, after);
-    for (const std::string& b : alphabet) {
-      if (a != b) t->addTransition(before, a, b, after);
-    }
-  }
-  return t;
 }
 
 // Every word to every word of the same length (itself included).

@@ -47,6 +47,17 @@ std::shared_ptr<FA> wordsOfLength(std::size_t length) {
   return languageOf(words);
 }
 
+// All words over {0, 1}: one state, initial and final, looping on both.
+std::shared_ptr<NFA> allBinaryWords() {
+  auto all = std::make_shared<NFA>();
+  all->addState();
+  all->addInitial(0);
+  all->addFinal(0);
+  all->addTransition(0, "0", 0);
+  all->addTransition(0, "1", 0);
+  return all;
+}
+
 TEST(CodesMaximality, PrefixCases) {
   const auto prefix = buildPrefixProperty(kBinary);
   EXPECT_EQ(prefix->notMaximalW(languageOf({"0", "10", "11"})), std::nullopt);
@@ -83,7 +94,7 @@ TEST(CodesMaximality, ViolatedPropertyFails) {
     EXPECT_STREQ(e.what(), "Property not satisfied");
   }
   EXPECT_THROW(prefix->maximalP(languageOf({"0", "01"})), PropertyNotSatisfied);
-  const auto channel = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitutionChannel({"0", "1"}));
+  const auto channel = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitution({"0", "1"}));
   EXPECT_THROW(channel->notMaximalW(languageOf({"000", "001"})), PropertyNotSatisfied);
 }
 
@@ -133,19 +144,14 @@ TEST(CodesMaximality, BlockCodesOfLongWordsStaySmallWhenComplemented) {
 }
 
 TEST(CodesMaximality, IdentityTransducerAddsAnyOtherWord) {
-  const auto identity = codes_testing::transducerOf(1, {{0, "0", "0", 0}, {0, "1", "1", 0}}, {0}, {0});
+  const auto identity = codes_testing::sftOf(1, {{0, "0", "0", 0}, {0, "1", "1", 0}}, {0}, {0});
   const auto property = std::make_shared<IPTProp>(identity);
   const std::optional<std::string> word = property->notMaximalW(languageOf({"0", "1"}));
   ASSERT_TRUE(word.has_value());
   EXPECT_FALSE(inLanguage(*languageOf({"0", "1"}), *word));
 
   // All words over {0, 1}: nothing is left.
-  auto all = std::make_shared<NFA>();
-  all->addState();
-  all->addInitial(0);
-  all->addFinal(0);
-  all->addTransition(0, "0", 0);
-  all->addTransition(0, "1", 0);
+  const auto all = allBinaryWords();
   EXPECT_EQ(property->notMaximalW(all), std::nullopt);
   EXPECT_TRUE(property->maximalP(all));
 }
@@ -153,14 +159,9 @@ TEST(CodesMaximality, IdentityTransducerAddsAnyOtherWord) {
 TEST(CodesMaximality, ComplementIsOverTheSymbolsOfLanguageAndImages) {
   // The identity knows 2, but neither L nor its images use it: no word with
   // 2 is considered.
-  const auto identity = codes_testing::transducerOf(
+  const auto identity = codes_testing::sftOf(
       1, {{0, "0", "0", 0}, {0, "1", "1", 0}, {0, "2", "2", 0}}, {0}, {0});
-  auto all = std::make_shared<NFA>();
-  all->addState();
-  all->addInitial(0);
-  all->addFinal(0);
-  all->addTransition(0, "0", 0);
-  all->addTransition(0, "1", 0);
+  const auto all = allBinaryWords();
   EXPECT_EQ(std::make_shared<IPTProp>(identity)->notMaximalW(all), std::nullopt);
   // The inverse prefix transducer writes 2 after the words of L, so 2 counts.
   const auto prefix = buildPrefixProperty({"0", "1", "2"});
@@ -168,7 +169,7 @@ TEST(CodesMaximality, ComplementIsOverTheSymbolsOfLanguageAndImages) {
 }
 
 TEST(CodesMaximality, ErrorCorrectionThroughTheComposedTransducer) {
-  const auto channel = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitutionChannel({"0", "1"}));
+  const auto channel = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitution({"0", "1"}));
   // Every word of length 3 is within two substitutions of 000 or 111.
   EXPECT_EQ(channel->notMaximalW(languageOf({"000", "111"}), wordsOfLength(3)), std::nullopt);
   EXPECT_TRUE(channel->maximalP(languageOf({"000", "111"}), wordsOfLength(3)));

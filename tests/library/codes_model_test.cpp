@@ -22,11 +22,11 @@ namespace orvex {
 namespace {
 
 using codes_testing::languageOf;
-using codes_testing::transducerOf;
+using codes_testing::sftOf;
 
 const SymbolSet kBinary{"0", "1"};
 
-std::shared_ptr<SFT> oneSubstitution() { return codes_testing::oneSubstitutionChannel({"0", "1"}); }
+std::shared_ptr<SFT> oneSubstitution() { return codes_testing::oneSubstitution({"0", "1"}); }
 
 // ------------------------------------------------------------- implication
 
@@ -234,15 +234,15 @@ TEST(CodesModel, DeclaredOperationsAnswerNone) {
 
 TEST(CodesModel, EqualityByIndexedStructure) {
   // Same transitions by index, different state names.
-  auto first = transducerOf(2, {{0, "a", "a", 0}, {0, "a", Epsilon, 1}}, {0}, {1});
-  auto second = transducerOf(2, {{0, "a", "a", 0}, {0, "a", Epsilon, 1}}, {0}, {1});
+  auto first = sftOf(2, {{0, "a", "a", 0}, {0, "a", Epsilon, 1}}, {0}, {1});
+  auto second = sftOf(2, {{0, "a", "a", 0}, {0, "a", Epsilon, 1}}, {0}, {1});
   second->renameState(0, StateName("start"));
   second->renameState(1, StateName("end"));
   const IPTProp p(first);
   const IPTProp q(second);
   EXPECT_TRUE(p == q);
   EXPECT_FALSE(p != q);
-  const IPTProp other(transducerOf(2, {{0, "a", "a", 1}}, {0}, {1}));
+  const IPTProp other(sftOf(2, {{0, "a", "a", 1}}, {0}, {1}));
   EXPECT_TRUE(p != other);
   // The right operand must be a transducer property.
   const CodeProperty named(p.ID, p.Sigma);
@@ -313,7 +313,7 @@ TEST(CodesConjunction, CodePropertyHasNoConjunction) {
 }
 
 TEST(CodesConjunction, IdentityExtendedCopyAddsTheIdentityOnUsedSymbols) {
-  auto unusedDeclared = transducerOf(2, {{0, "a", Epsilon, 1}}, {0}, {1});
+  auto unusedDeclared = sftOf(2, {{0, "a", Epsilon, 1}}, {0}, {1});
   unusedDeclared->addSigma("z");
   const auto extended = identityExtended(*unusedDeclared);
   EXPECT_TRUE(codes_testing::related(*extended, "a", Epsilon));

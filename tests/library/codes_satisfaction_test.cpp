@@ -77,7 +77,7 @@ TEST(CodesSatisfaction, DFAOperandsAndWitnessesOfEveryFixedProperty) {
 TEST(CodesSatisfaction, ExactInputAlteringMayReportAWordWithItself) {
   // A hand-written "input-altering" transducer that is in fact the identity:
   // the witness relates a word to itself, which the request layer reports.
-  const auto identity = codes_testing::transducerOf(1, {{0, "a", "a", 0}}, {0}, {0});
+  const auto identity = codes_testing::sftOf(1, {{0, "a", "a", 0}}, {0}, {0});
   const auto property = std::make_shared<IATProp>(identity);
   const Violation found = property->notSatisfiesW(languageOf({"a"}));
   EXPECT_EQ(found, Violation(WitnessPair{"a", "a"}));
@@ -86,7 +86,7 @@ TEST(CodesSatisfaction, ExactInputAlteringMayReportAWordWithItself) {
 // ---------------------------------------------------------- input-preserving
 
 TEST(CodesSatisfaction, InputPreservingWitnessesAreDifferentWords) {
-  const auto property = std::make_shared<IPTProp>(codes_testing::oneSubstitutionChannel({"0", "1"}));
+  const auto property = std::make_shared<IPTProp>(codes_testing::oneSubstitution({"0", "1"}));
   const std::vector<std::vector<std::string>> violating{{"00", "01"}, {"01", "00"}, {"000", "100", "111"}};
   for (const auto& words : violating) {
     const auto language = languageOf(words);
@@ -108,7 +108,7 @@ TEST(CodesSatisfaction, InputPreservingPrefixOnEmptyLanguage) {
 // ----------------------------------------------------------- error correction
 
 TEST(CodesSatisfaction, ErrorCorrectionTriple) {
-  const auto property = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitutionChannel({"0", "1"}));
+  const auto property = std::make_shared<ErrCorrectProp>(codes_testing::oneSubstitution({"0", "1"}));
   const auto close = languageOf({"000", "001"});
   const Violation found = property->notSatisfiesW(close);
   ASSERT_TRUE(validTripleWitness(*property, *close, found));

@@ -16,6 +16,7 @@
 #include "codes/codes.h"
 #include "common/symbols.h"
 #include "fl/fl.h"
+#include "library/transducers_test_support.h"
 #include "oracle/language_oracle.h"
 
 namespace orvex::codes_testing {
@@ -137,36 +138,9 @@ inline ::testing::AssertionResult validFactorizations(const FA& language, const 
   return ::testing::AssertionSuccess();
 }
 
-// A transducer with states 0..n-1 from (source, input, output, target).
-inline std::shared_ptr<SFT> transducerOf(std::size_t states,
-                                         const std::vector<std::tuple<int, std::string, std::string, int>>& arcs,
-                                         std::initializer_list<std::size_t> initial,
-                                         std::initializer_list<std::size_t> finals) {
-  auto t = std::make_shared<SFT>();
-  for (std::size_t i = 0; i < states; ++i) t->addState();
-  for (const auto& [s, in, out, target] : arcs) t->addTransition(s, in, out, target);
-  t->setInitial(initial);
-  t->setFinal(finals);
-  return t;
-}
-
-// The channel that copies every symbol of the alphabet and substitutes at
-// most one: it relates each word to itself and to its one-substitution
-// neighbours (input-preserving).
-inline std::shared_ptr<SFT> oneSubstitutionChannel(const std::vector<std::string>& alphabet) {
-  auto t = std::make_shared<SFT>();
-  t->addState();
-  t->addState();
-  for (const std::string& a : alphabet) {
-    t->addTransition(0, a, a, 0);
-    t->addTransition(1, a, a, 1);
-    for (const std::string& b : alphabet) {
-      if (a != b) t->addTransition(0, a, b, 1);
-    }
-  }
-  t->setInitial({0});
-  t->setFinal({0, 1});
-  return t;
-}
+// Transducers from (source, input, output, target) arcs, and the channel of at
+// most one substitution, shared with the transducer suites.
+using testing_support::oneSubstitution;
+using testing_support::sftOf;
 
 }  // namespace orvex::codes_testing

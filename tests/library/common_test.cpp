@@ -89,6 +89,9 @@ TEST(WordUtils, SuffixesUniqueAndBases) {
 TEST(Errors, TextsAndCarriedValues) {
   EXPECT_STREQ(PropertyNotSatisfied("Property is not satisfied").what(), "Property not satisfied");
   EXPECT_STREQ(PropertyNotSatisfied().what(), "Property not satisfied");
+  EXPECT_EQ(PropertyNotSatisfied("Property is not satisfied").msg, "Property is not satisfied");
+  EXPECT_STREQ(regexpInvalidMethod().what(), "Method not Immplemented for regexpInvalidMethod");
+  EXPECT_EQ(regexpInvalidMethod().msg, "");
   EXPECT_STREQ(DuplicateName(3).what(), "State  number 3 repeated");
   EXPECT_STREQ(DFAstateUnknown(StateName("q")).what(), "State  q unknown");
   EXPECT_STREQ(DFAstateUnknown(StateName(7)).what(), "State  7 unknown");

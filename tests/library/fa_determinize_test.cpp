@@ -7,23 +7,20 @@
 #include "common/errors.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
+#include "library/fa_test_support.h"
 #include "library/oracle/language_oracle.h"
 
 namespace orvex {
 namespace {
 
+using fa_testing::addRandomStatesAndTransitions;
 using oracle::languageIs;
 using oracle::sameLanguage;
 
 // A random NFA over {a, b} with some Epsilon transitions.
 std::shared_ptr<NFA> randomNFA(std::mt19937& random, std::size_t states, std::size_t transitions, bool epsilons) {
   auto nfa = std::make_shared<NFA>();
-  for (std::size_t i = 0; i < states; ++i) nfa->addState();
-  for (std::size_t k = 0; k < transitions; ++k) {
-    const unsigned pick = random() % 7;
-    const std::string label = (epsilons && pick == 0) ? Epsilon : (pick % 2 ? "a" : "b");
-    nfa->addTransition(random() % states, label, random() % states);
-  }
+  addRandomStatesAndTransitions(random, *nfa, states, transitions, epsilons);
   nfa->addInitial(random() % states);
   if (random() % 2) nfa->addInitial(random() % states);
   for (std::size_t i = 0; i < states; ++i) {

@@ -8,12 +8,14 @@
 #include "common/errors.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
+#include "library/fa_test_support.h"
 #include "library/oracle/language_oracle.h"
 #include "unionFind/union_find.h"
 
 namespace orvex {
 namespace {
 
+using fa_testing::addRandomStatesAndTransitions;
 using oracle::languageIs;
 using oracle::sameLanguage;
 
@@ -29,12 +31,7 @@ std::shared_ptr<DFA> makeDFA(std::size_t states, const std::vector<std::tuple<in
 
 std::shared_ptr<NFA> randomNFA(std::mt19937& random, std::size_t states, std::size_t transitions, bool epsilons) {
   auto nfa = std::make_shared<NFA>();
-  for (std::size_t i = 0; i < states; ++i) nfa->addState();
-  for (std::size_t k = 0; k < transitions; ++k) {
-    const unsigned pick = random() % 7;
-    const std::string label = (epsilons && pick == 0) ? Epsilon : (pick % 2 ? "a" : "b");
-    nfa->addTransition(random() % states, label, random() % states);
-  }
+  addRandomStatesAndTransitions(random, *nfa, states, transitions, epsilons);
   nfa->addInitial(random() % states);
   for (std::size_t i = 0; i < states; ++i) {
     if (random() % 3 == 0) nfa->addFinal(i);

@@ -8,11 +8,14 @@
 #include "common/errors.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
+#include "library/fa_test_support.h"
 #include "library/oracle/language_oracle.h"
 
 namespace orvex {
 namespace {
 
+using fa_testing::OtherAutomaton;
+using fa_testing::addRandomStatesAndTransitions;
 using oracle::accepts;
 using oracle::allWords;
 using oracle::languageIs;
@@ -33,12 +36,7 @@ std::shared_ptr<NFA> wordNFA(const std::string& word) {
 
 std::shared_ptr<NFA> randomNFA(std::mt19937& random, std::size_t states, std::size_t transitions, bool epsilons) {
   auto nfa = std::make_shared<NFA>();
-  for (std::size_t i = 0; i < states; ++i) nfa->addState();
-  for (std::size_t k = 0; k < transitions; ++k) {
-    const unsigned pick = random() % 7;
-    const std::string label = (epsilons && pick == 0) ? Epsilon : (pick % 2 ? "a" : "b");
-    nfa->addTransition(random() % states, label, random() % states);
-  }
+  addRandomStatesAndTransitions(random, *nfa, states, transitions, epsilons);
   nfa->addInitial(random() % states);
   if (random() % 3 == 0) nfa->addInitial(random() % states);
   for (std::size_t i = 0; i < states; ++i) {
@@ -51,25 +49,6 @@ std::string reversed(std::string w) {
   std::reverse(w.begin(), w.end());
   return w;
 }
-
-// An automaton kind that is neither NFA nor DFA, to exercise operand checks.
-class OtherAutomaton : public OFA {
- public:
-  IndexSet initialSet() const override { return {}; }
-  bool initialP(std::size_t) const override { return false; }
-  SymbolSet inputS(std::size_t) const override { return {}; }
-  std::size_t countTransitions() const override { return 0; }
-  void appendSuccessors(std::size_t, std::vector<std::size_t>&) const override {}
-  std::shared_ptr<NFA> toNFA() override { return std::make_shared<NFA>(); }
-  bool evalWordP(const std::vector<std::string>&) const override { return false; }
-  void deleteState(std::size_t) override {}
-  void deleteStates(const std::vector<std::size_t>&) override {}
-  IndexSet usefulStates() const override { return {}; }
-
- protected:
-  void _stateAppended() override {}
-  void _permuteStates(const std::vector<std::size_t>&) override {}
-};
 
 // ----------------------------------------------------------------------- union
 

@@ -11,19 +11,13 @@
 
 #include "common/interrupt.h"
 #include "fio/fio.h"
+#include "library/fio_test_support.h"
 #include "library/oracle/language_oracle.h"
 
 namespace orvex {
 namespace {
 
-std::shared_ptr<FA> readSingle(std::string_view text) {
-  ReadResult result = readOneFromString(text);
-  if (!std::holds_alternative<std::shared_ptr<FA>>(result)) {
-    ADD_FAILURE() << "expected one object from:\n" << text;
-    return nullptr;
-  }
-  return std::get<std::shared_ptr<FA>>(result);
-}
+using fio_testing::readSingle;
 
 template <typename T>
 std::shared_ptr<T> readAs(std::string_view text) {

@@ -11,21 +11,14 @@
 #include <vector>
 
 #include "fio/fio.h"
+#include "library/fio_test_support.h"
 #include "library/transducers_test_support.h"
 
 namespace orvex {
 namespace {
 
+using fio_testing::readSingle;
 using testing_support::relationOf;
-
-std::shared_ptr<FA> readSingle(std::string_view text) {
-  ReadResult result = readOneFromString(text);
-  if (!std::holds_alternative<std::shared_ptr<FA>>(result)) {
-    ADD_FAILURE() << "expected one object from:\n" << text;
-    return nullptr;
-  }
-  return std::get<std::shared_ptr<FA>>(result);
-}
 
 std::vector<std::string> namesOf(const FA& automaton) {
   std::vector<std::string> names;

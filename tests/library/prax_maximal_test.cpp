@@ -23,6 +23,7 @@ namespace orvex {
 namespace {
 
 using testing_support::nfaOf;
+using testing_support::oneSubstitution;
 using testing_support::relationOf;
 
 const SymbolSet kBinary{"0", "1"};
@@ -39,23 +40,6 @@ std::string textOf(const Word& w) {
   std::string text;
   for (const std::string& s : w.data) text += s;
   return text;
-}
-
-// One substitution, input-preserving (identity included).
-std::shared_ptr<SFT> oneSubstitution(const SymbolSet& alphabet) {
-  auto t = std::make_shared<SFT>();
-  const std::size_t before = t->addState();
-  const std::size_t after = t->addState();
-  t->addInitial(before);
-  t->setFinal({before, after});
-  for (const std::string& a : alphabet) {
-    t->addTransition(before, a, a, before);
-    t->addTransition(after, a, a, after);
-    for (const std::string& b : alphabet) {
-      if (a != b) t->addTransition(before, a, b, after);
-    }
-  }
-  return t;
 }
 
 // Whether w can join the language `words` under t: not in it and related to

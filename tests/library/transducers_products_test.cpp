@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/symbols.h"
+#include "library/fa_test_support.h"
 #include "library/oracle/language_oracle.h"
 #include "library/transducers_test_support.h"
 #include "transducers/transducers.h"
@@ -15,6 +16,7 @@
 namespace orvex {
 namespace {
 
+using fa_testing::OtherAutomaton;
 using testing_support::nfaOf;
 using testing_support::randomSFT;
 using testing_support::Relation;
@@ -57,25 +59,6 @@ Relation restrictedOutputs(const Relation& r, const NFA& a) {
   }
   return out;
 }
-
-// An automaton kind that is neither NFA nor DFA.
-class OtherAutomaton : public OFA {
- public:
-  IndexSet initialSet() const override { return {}; }
-  bool initialP(std::size_t) const override { return false; }
-  SymbolSet inputS(std::size_t) const override { return {}; }
-  std::size_t countTransitions() const override { return 0; }
-  void appendSuccessors(std::size_t, std::vector<std::size_t>&) const override {}
-  std::shared_ptr<NFA> toNFA() override { return std::make_shared<NFA>(); }
-  bool evalWordP(const std::vector<std::string>&) const override { return false; }
-  void deleteState(std::size_t) override {}
-  void deleteStates(const std::vector<std::size_t>&) override {}
-  IndexSet usefulStates() const override { return {}; }
-
- protected:
-  void _stateAppended() override {}
-  void _permuteStates(const std::vector<std::size_t>&) override {}
-};
 
 // ------------------------------------------------------------ relations
 

@@ -1,6 +1,7 @@
 // Shared helpers of the transducer suites: a brute-force relation oracle that
 // walks every run of a transducer up to given word lengths, a random
-// standard-form transducer generator, and small builders.
+// standard-form transducer generator, and small builders (among them the
+// one-substitution channel).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -99,6 +100,24 @@ inline std::shared_ptr<SFT> sftOf(std::size_t states,
   for (const auto& [s, in, out, target] : arcs) t->addTransition(s, in, out, target);
   t->setInitial(initial);
   t->setFinal(finals);
+  return t;
+}
+
+// One substitution, input-preserving: every word to itself and to each word
+// differing from it in exactly one position.
+inline std::shared_ptr<SFT> oneSubstitution(const SymbolSet& alphabet) {
+  auto t = std::make_shared<SFT>();
+  const std::size_t before = t->addState();
+  const std::size_t after = t->addState();
+  t->addInitial(before);
+  t->setFinal({before, after});
+  for (const std::string& a : alphabet) {
+    t->addTransition(before, a, a, before);
+    t->addTransition(after, a, a, after);
+    for (const std::string& b : alphabet) {
+      if (a != b) t->addTransition(before, a, b, after);
+    }
+  }
   return t;
 }
 
