@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <tuple>
 
 #include "common/errors.h"
@@ -184,6 +185,12 @@ void PairIndex::set(std::size_t l, std::size_t r, std::size_t state) {
 std::size_t pairSpace(std::size_t left, std::size_t right) {
   if (right != 0 && left > std::numeric_limits<std::size_t>::max() / right) throw OrvexGeneralError("Product too large");
   return left * right;
+}
+
+void checkExploredPairs(std::size_t count) {
+  if (count >= kMaxExploredPairs) {
+    throw OrvexGeneralError("Product too large: more than " + std::to_string(kMaxExploredPairs) + " states");
+  }
 }
 
 std::shared_ptr<NFA> automatonOperand(const std::shared_ptr<FA>& operand) {

@@ -132,6 +132,14 @@ class PairIndex {
 // left * right, or OrvexGeneralError when it does not fit in an index.
 std::size_t pairSpace(std::size_t left, std::size_t right);
 
+// The most states a product explored pair by pair may create (the
+// pair-named products and the square): about 3.5 GiB of states and names.
+inline constexpr std::size_t kMaxExploredPairs = std::size_t{1} << 23;
+
+// OrvexGeneralError "Product too large: ..." when an exploration that has
+// created `count` states would create one more beyond kMaxExploredPairs.
+void checkExploredPairs(std::size_t count);
+
 // The automaton operand of a product as an NFA: a DFA is converted, an NFA
 // used as it is; transducers and other kinds raise OrvexGeneralError
 // "Incompatible objects".

@@ -95,6 +95,7 @@ class NamedPairs {
   std::size_t stateOf(std::size_t l, std::size_t r) {
     std::size_t state = index_.find(l, r);
     if (state != NoIndex) return state;
+    detail::checkExploredPairs(names_.size());
     const StateName rightName = rightByIndex_ ? StateName(r) : right_.stateName(r);
     state = names_.size();
     names_.push_back(StateName::pair(left_.stateName(l), rightName));

@@ -64,6 +64,7 @@ Square buildSquare(const Transducer& t, const FlatTransducer& ft) {
   auto stateOf = [&](std::size_t i1, std::size_t i2) {
     std::size_t state = index.find(i1, i2);
     if (state == NoIndex) {
+      detail::checkExploredPairs(square.states.size());
       state = square.states.size();
       index.set(i1, i2, state);
       square.states.emplace_back(i1, i2);
