@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codes/codes.h"
 #include "codes/codes_construct.h"
 #include "fl/fl.h"
 #include "prax/prax_maximal.h"
@@ -17,22 +18,10 @@ namespace {
 
 const orvex::SymbolSet kBinary{"0", "1"};
 
-// Every word to itself and to the words one substitution away.
-std::shared_ptr<orvex::SFT> oneSubstitution(const orvex::SymbolSet& alphabet) {
-  auto t = std::make_shared<orvex::SFT>();
-  const std::size_t before = t->addState();
-  const std::size_t after = t->addState();
-  t->addInitial(before);
-  t->setFinal({before, after});
-  for (const std::string& a : alphabet) {
-    t->addTransition(before, a, a, before);
-    t->addTransition(after, a, a, after);
-    for (const std::string& b : alphabet) {
-      if (a != b) t->addTransition(before, a, b, after);
-    }
-  }
-  return t;
-}
+// Every word to itself and to the words one substitution away, as a user
+// writes it: state 0 before the substitution, state 1 after it.
+const char* const kOneSubstitution =
+    "@Transducer 0 1\n0 0 0 0\n0 1 1 0\n0 0 1 1\n0 1 0 1\n1 0 0 1\n1 1 1 1\n";
 
 void reportWords(benchmark::State& state, std::size_t words) {
   state.counters["words"] = static_cast<double>(words);
@@ -50,7 +39,7 @@ BENCHMARK(BM_MakeCodeInfix)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillise
 // One substitution over 8 binary digits admits at most 128 words; the
 // construction usually stops well below 50 after 2000 failed draws.
 void BM_MakeCodeSubstitution(benchmark::State& state) {
-  const auto t = oneSubstitution(kBinary);
+  const auto t = orvex::buildErrorDetectPropS(kOneSubstitution)->standardAut();
   std::size_t words = 0;
   for (auto _ : state) words = orvex::makeCode(*t, static_cast<std::size_t>(state.range(0)), 8, 2).words.size();
   reportWords(state, words);

@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "common/interrupt.h"
+#include "fa/fa_internal.h"
 #include "fa/nfa_bisimulation.h"
 
 namespace orvex {
 
 namespace {
+
+using detail::kCheckEvery;
 
 constexpr std::size_t kUnreached = SIZE_MAX;
 
@@ -48,7 +51,7 @@ ReachablePart reachablePart(const NFA& nfa) {
   for (std::size_t state : nfa.Initial) reach(state);
   std::unordered_map<std::string, std::uint32_t> labelIds;
   for (std::size_t done = 0; done < part.original.size(); ++done) {
-    if (done % 4096 == 0) checkInterrupt();
+    if (done % kCheckEvery == 0) checkInterrupt();
     std::vector<Move> moves;
     for (const LabelTargets& entry : nfa.delta[part.original[done]]) {
       const auto [at, added] = labelIds.emplace(entry.label, static_cast<std::uint32_t>(part.labels.size()));
@@ -80,9 +83,9 @@ std::vector<std::size_t> bisimulationClasses(const NFA& nfa, const ReachablePart
   std::vector<std::size_t> next(n);
   std::vector<std::uint64_t> signature;
   for (;;) {
-    checkInterrupt();
     std::unordered_map<std::vector<std::uint64_t>, std::size_t, SignatureHash> ids;
     for (std::size_t state = 0; state < n; ++state) {
+      if (state % kCheckEvery == 0) checkInterrupt();
       signature.assign(1, classOf[state]);
       for (const auto& [label, target] : part.ofState[state]) {
         signature.push_back((std::uint64_t{label} << 32) | classOf[target]);
