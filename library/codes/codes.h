@@ -309,8 +309,8 @@ class ErrCorrectProp : public IPTProp {
 
   // (y, x1, x2): x1 and x2 different words of L that T both turns into y.
   Violation notSatisfiesW(const std::shared_ptr<FA>& automaton) const override;
-  // The answer of the input-preserving property of (T inverse, then T), the
-  // pairs (y, z) that one word can be turned into by T.
+  // The answer of the input-preserving property of (T, then T inverse), the
+  // pairs (x, z) of words that T can turn into one common word.
   std::optional<std::string> notMaximalW(const std::shared_ptr<FA>& automaton,
                                          const std::shared_ptr<FA>& universe = nullptr) const override;
 };

@@ -9,6 +9,10 @@
 
 namespace orvex::detail {
 
+// The language automaton itself, once checked to be an NFA or a DFA (the
+// same failure as languageNFA otherwise).
+const FA& checkedLanguage(const std::shared_ptr<FA>& automaton);
+
 // The language automaton (an NFA or a DFA) as an NFA: the NFA itself, or a
 // new NFA for a DFA. OrvexGeneralError "Incompatible objects" for nothing, a
 // transducer or another kind of object, as the transducer products answer.

@@ -1,6 +1,7 @@
 // Maximality of transducer properties: the word that can be added to a
 // language, for input-preserving and input-altering properties and, through a
-// composed transducer, for error-correction properties.
+// composed transducer (the channel followed by its inverse), for
+// error-correction properties.
 //
 // A word w can be added to a language L satisfying the property exactly when
 // w is outside L and no word of L is related to w or from w: so the addable
@@ -20,13 +21,18 @@ namespace orvex {
 
 namespace detail {
 
-std::shared_ptr<NFA> languageNFA(const std::shared_ptr<FA>& automaton) {
+const FA& checkedLanguage(const std::shared_ptr<FA>& automaton) {
   if (!automaton || dynamic_cast<const Transducer*>(automaton.get()) != nullptr) {
     throw OrvexGeneralError("Incompatible objects");
   }
   if (dynamic_cast<const NFA*>(automaton.get()) == nullptr && dynamic_cast<const DFA*>(automaton.get()) == nullptr) {
     throw OrvexGeneralError("Incompatible objects");
   }
+  return *automaton;
+}
+
+std::shared_ptr<NFA> languageNFA(const std::shared_ptr<FA>& automaton) {
+  checkedLanguage(automaton);
   return automaton->toNFA();
 }
 
@@ -65,8 +71,10 @@ bool IPTProp::maximalP(const std::shared_ptr<FA>& automaton, const std::shared_p
 std::optional<std::string> ErrCorrectProp::notMaximalW(const std::shared_ptr<FA>& automaton,
                                                        const std::shared_ptr<FA>& universe) const {
   const std::shared_ptr<SFT> channel = standardAut();
-  // (y, z) is related when some word can be turned into both y and z.
-  const auto confusable = std::make_shared<IPTProp>(channel->inverse()->composition(channel));
+  // (x, z) is related when the channel can turn both into one word: x goes
+  // through the channel, z comes back from its output. A word can be added
+  // exactly when it is confusable with no word of L and not in L.
+  const auto confusable = std::make_shared<IPTProp>(channel->composition(channel->inverse()));
   return confusable->notMaximalW(automaton, universe);
 }
 

@@ -187,12 +187,6 @@ std::size_t pairSpace(std::size_t left, std::size_t right) {
   return left * right;
 }
 
-void checkExploredPairs(std::size_t count) {
-  if (count >= kMaxExploredPairs) {
-    throw OrvexGeneralError("Product too large: more than " + std::to_string(kMaxExploredPairs) + " states");
-  }
-}
-
 std::shared_ptr<NFA> automatonOperand(const std::shared_ptr<FA>& operand) {
   if (!operand || dynamic_cast<const Transducer*>(operand.get()) != nullptr) {
     throw OrvexGeneralError("Incompatible objects");

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/budget.h"
 #include "transducers/transducers.h"
 
 namespace orvex::detail {
@@ -132,13 +133,11 @@ class PairIndex {
 // left * right, or OrvexGeneralError when it does not fit in an index.
 std::size_t pairSpace(std::size_t left, std::size_t right);
 
-// The most states a product explored pair by pair may create (the
-// pair-named products and the square): about 3.5 GiB of states and names.
-inline constexpr std::size_t kMaxExploredPairs = std::size_t{1} << 23;
-
-// OrvexGeneralError "Product too large: ..." when an exploration that has
-// created `count` states would create one more beyond kMaxExploredPairs.
-void checkExploredPairs(std::size_t count);
+// Bytes held per state of a pair-named product or of the square: its name,
+// its index entry, its components and its (empty) row.
+inline constexpr std::size_t kExploredPairBytes = 160;
+// Bytes held per arc of a product: the two label texts and the target.
+inline constexpr std::size_t kProductArcBytes = sizeof(TransducerArc);
 
 // The automaton operand of a product as an NFA: a DFA is converted, an NFA
 // used as it is; transducers and other kinds raise OrvexGeneralError

@@ -33,9 +33,8 @@ using detail::LabelTable;
 
 namespace {
 
-// The fast product allocates every pair up front, about 120 bytes each; this
-// bound keeps that within a few GiB and refuses larger products clearly.
-constexpr std::size_t kMaxFastProductStates = std::size_t{1} << 25;
+// The fast product allocates every pair up front: its name and empty row.
+constexpr std::size_t kFastStateBytes = 120;
 
 // The two sides of an input or output product after preparation.
 struct ProductSides {
@@ -94,8 +93,9 @@ class NamedPairs {
 
   std::size_t stateOf(std::size_t l, std::size_t r) {
     std::size_t state = index_.find(l, r);
+    ticker_.tick();
     if (state != NoIndex) return state;
-    detail::checkExploredPairs(names_.size());
+    charge_.add(detail::kExploredPairBytes);
     const StateName rightName = rightByIndex_ ? StateName(r) : right_.stateName(r);
     state = names_.size();
     names_.push_back(StateName::pair(left_.stateName(l), rightName));
@@ -123,6 +123,8 @@ class NamedPairs {
   std::vector<StateName> names_;                                 // result state -> its pair name
   std::vector<std::pair<std::size_t, std::size_t>> components_;  // result state -> (l, r)
   std::size_t head_ = 0;                                         // next state to expand
+  MemoryCharge charge_;                                          // states created so far
+  WorkTicker ticker_;                                            // one unit per arc looked up
 };
 
 std::vector<char> finalMarks(const FA& fa) {
@@ -153,9 +155,9 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
   const NFA& a = *sides.automaton;
   const std::size_t n2 = a.size();
   const std::size_t total = detail::pairSpace(t.size(), n2);
-  if (total > kMaxFastProductStates) {
-    throw OrvexGeneralError("Product too large: " + std::to_string(t.size()) + " x " + std::to_string(n2) + " states");
-  }
+  MemoryCharge charge;
+  if (total > SIZE_MAX / kFastStateBytes) throw MemoryBudgetExceeded();
+  charge.add(total * kFastStateBytes);
   const LabelTable labels = labelsOf(t, &a);
   const FlatTransducer ft = detail::flattenTransducer(t, labels, false, false);
   const FlatAutomaton fa = detail::flattenAutomaton(a, labels, sides.automatonLoops);
@@ -178,9 +180,9 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
     }
   }
   std::vector<char> outputUsed(labels.count(), 0);
-  std::size_t steps = 0;
+  WorkTicker ticker;
   while (!frontier.empty()) {
-    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t pair = frontier.pop();
     const std::size_t s1 = pair / n2;
     const std::size_t s2 = pair % n2;
@@ -192,6 +194,7 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
     forEachCommonLabel(g1, g1End, g2, g2End, [&](const FlatTransducer::Group& tg, const FlatAutomaton::Group& ag) {
       arcs += (tg.end - tg.begin) * (ag.end - ag.begin);
     });
+    charge.add(arcs * detail::kProductArcBytes);
     row.reserve(arcs);
     // Groups meet in label order, arcs in (output, target) order and
     // automaton targets increase, so the row is produced sorted.
@@ -203,6 +206,7 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
         const std::string& output = labels.label(arc.other);
         for (std::size_t m = ag.begin; m < ag.end; ++m) {
           const std::size_t target = arc.target * n2 + fa.targets[m];
+          ticker.tick();
           row.push_back(TransducerArc{input, output, target});
           frontier.push(target);
         }
@@ -224,10 +228,9 @@ void expandNamedPairs(SFT& result, NamedPairs& pairs, const IndexSet& initial1, 
     for (std::size_t i2 : initial2) result.addInitial(pairs.stateOf(i1, i2));
   }
   TransducerRow pending;  // the row being built; states may be added meanwhile
+  MemoryCharge arcs;      // the rows stored so far
   std::size_t state = 0;
-  std::size_t steps = 0;
   while (pairs.next(state)) {
-    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
     const auto [s1, s2] = pairs.components(state);
     const auto [g1, g1End] = groupsOf(f1, s1);
     const auto [g2, g2End] = groupsOf(f2, s2);
@@ -235,6 +238,7 @@ void expandNamedPairs(SFT& result, NamedPairs& pairs, const IndexSet& initial1, 
     forEachCommonLabel(g1, g1End, g2, g2End,
                        [&](const auto& group1, const auto& group2) { addArcs(group1, group2, pending); });
     Transducer::_normalizeRow(pending);
+    arcs.add(pending.size() * detail::kProductArcBytes);
     result.delta[state] = pending;
   }
   pairs.finish();

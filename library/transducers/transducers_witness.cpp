@@ -61,10 +61,13 @@ Square buildSquare(const Transducer& t, const FlatTransducer& ft) {
   Square square;
   detail::PairIndex index(t.size(), t.size());
   detail::pairSpace(t.size(), t.size());
+  MemoryCharge charge;  // the square's states and arcs, while it is built
+  WorkTicker ticker;    // one unit per arc
   auto stateOf = [&](std::size_t i1, std::size_t i2) {
     std::size_t state = index.find(i1, i2);
+    ticker.tick();
     if (state == NoIndex) {
-      detail::checkExploredPairs(square.states.size());
+      charge.add(detail::kExploredPairBytes);
       state = square.states.size();
       index.set(i1, i2, state);
       square.states.emplace_back(i1, i2);
@@ -88,6 +91,7 @@ Square buildSquare(const Transducer& t, const FlatTransducer& ft) {
       for (std::size_t k = g1.begin; k < g1.end; ++k) {
         for (std::size_t m = g2.begin; m < g2.end; ++m) {
           const std::size_t target = stateOf(ft.arcs[k].target, ft.arcs[m].target);
+          charge.add(sizeof(Square::Arc));
           square.arcs.push_back(Square::Arc{g1.key, ft.arcs[k].other, ft.arcs[m].other, target});
         }
       }

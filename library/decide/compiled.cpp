@@ -1,0 +1,406 @@
+// Compilation of languages and transducers into the integer form of the
+// decision searches.
+//
+// A language goes through four steps, each linear in what it reads except
+// the subset construction: read the rows (Epsilon arcs included), replace
+// Epsilon arcs by the arcs of each state's epsilon closure, keep the useful
+// states, and, when no cycle is left (a finite language), determinize and
+// merge states with equal futures in reverse topological order. The subset
+// construction of a finite language is bounded: past a few times the
+// automaton's own size it is abandoned and the searches run on the
+// nondeterministic automaton, which is just as correct.
+// Tested by tests/library/decide_test.cpp.
+#include "decide/compiled.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/errors.h"
+#include "common/symbols.h"
+
+namespace orvex::decide {
+
+SymbolTable::SymbolTable() : texts_{Epsilon} { ids_.emplace(Epsilon, kEpsilon); }
+
+std::uint32_t SymbolTable::idOf(const std::string& label) {
+  const auto [it, added] = ids_.emplace(label, static_cast<std::uint32_t>(texts_.size()));
+  if (added) texts_.push_back(label);
+  return it->second;
+}
+
+std::span<const CompiledAutomaton::Arc> CompiledAutomaton::on(std::uint32_t s, std::uint32_t symbol) const {
+  const Arc* begin = arcs.data() + rowStart[s];
+  const Arc* end = arcs.data() + rowStart[s + 1];
+  const Arc* first = std::lower_bound(begin, end, symbol, [](const Arc& a, std::uint32_t x) { return a.symbol < x; });
+  const Arc* last = first;
+  while (last != end && last->symbol == symbol) ++last;
+  return {first, last};
+}
+
+std::size_t CompiledAutomaton::bytes() const {
+  return rowStart.capacity() * sizeof(std::uint32_t) + arcs.capacity() * sizeof(Arc) +
+         initial.capacity() * sizeof(std::uint32_t) + final.capacity();
+}
+
+std::size_t CompiledTransducer::bytes() const {
+  return rowStart.capacity() * sizeof(std::uint32_t) + arcs.capacity() * sizeof(Arc) +
+         initial.capacity() * sizeof(std::uint32_t) + final.capacity();
+}
+
+namespace {
+
+using Arc = CompiledAutomaton::Arc;
+
+bool arcLess(const Arc& a, const Arc& b) { return a.symbol != b.symbol ? a.symbol < b.symbol : a.target < b.target; }
+bool arcEqual(const Arc& a, const Arc& b) { return a.symbol == b.symbol && a.target == b.target; }
+
+// Appends rows one at a time, each sorted and without repeats.
+class RowWriter {
+ public:
+  explicit RowWriter(CompiledAutomaton& into) : into_(into) { into_.rowStart.assign(1, 0); }
+  // Ends the current row with the given arcs (sorted here).
+  void endRow(std::vector<Arc>& arcs, bool final) {
+    std::sort(arcs.begin(), arcs.end(), arcLess);
+    arcs.erase(std::unique(arcs.begin(), arcs.end(), arcEqual), arcs.end());
+    into_.arcs.insert(into_.arcs.end(), arcs.begin(), arcs.end());
+    into_.rowStart.push_back(static_cast<std::uint32_t>(into_.arcs.size()));
+    into_.final.push_back(final ? 1 : 0);
+    ticker_.tick(arcs.size() + 1);
+  }
+
+ private:
+  CompiledAutomaton& into_;
+  WorkTicker ticker_;
+};
+
+std::uint32_t index32(std::size_t index) {
+  if (index >= UINT32_MAX) throw MemoryBudgetExceeded();
+  return static_cast<std::uint32_t>(index);
+}
+
+// The automaton's rows as read, Epsilon arcs (symbol 0) included.
+CompiledAutomaton readRows(const FA& automaton, SymbolTable& symbols) {
+  if (dynamic_cast<const Transducer*>(&automaton) != nullptr) throw OrvexGeneralError("Incompatible objects");
+  CompiledAutomaton out;
+  RowWriter writer(out);
+  std::vector<Arc> row;
+  if (const auto* nfa = dynamic_cast<const NFA*>(&automaton)) {
+    for (std::size_t s = 0; s < nfa->size(); ++s) {
+      row.clear();
+      for (const LabelTargets& entry : nfa->delta[s]) {
+        const std::uint32_t symbol = symbols.idOf(entry.label);
+        for (std::size_t t : entry.targets) row.push_back(Arc{symbol, index32(t)});
+      }
+      writer.endRow(row, nfa->finalP(s));
+    }
+    for (std::size_t i : nfa->Initial) out.initial.push_back(index32(i));
+    return out;
+  }
+  if (const auto* dfa = dynamic_cast<const DFA*>(&automaton)) {
+    for (std::size_t s = 0; s < dfa->size(); ++s) {
+      row.clear();
+      for (const SymbolTarget& arc : dfa->delta[s]) row.push_back(Arc{symbols.idOf(arc.symbol), index32(arc.target)});
+      writer.endRow(row, dfa->finalP(s));
+    }
+    if (dfa->Initial && *dfa->Initial < dfa->size()) out.initial.push_back(index32(*dfa->Initial));
+    return out;
+  }
+  throw OrvexGeneralError("Incompatible objects");
+}
+
+bool hasEpsilonArcs(const CompiledAutomaton& a) {
+  return std::any_of(a.arcs.begin(), a.arcs.end(), [](const Arc& arc) { return arc.symbol == SymbolTable::kEpsilon; });
+}
+
+// Every state gets the symbol arcs of its epsilon closure and is final when
+// its closure holds a final state.
+CompiledAutomaton withoutEpsilon(const CompiledAutomaton& a) {
+  CompiledAutomaton out;
+  RowWriter writer(out);
+  const std::size_t n = a.size();
+  std::vector<std::uint32_t> stamp(n, UINT32_MAX);  // last state whose closure met it
+  std::vector<std::uint32_t> stack;                 // closure members still to scan; each once per state
+  std::vector<Arc> row;
+  for (std::uint32_t s = 0; s < n; ++s) {
+    row.clear();
+    bool final = false;
+    stamp[s] = s;
+    stack.assign(1, s);
+    while (!stack.empty()) {
+      const std::uint32_t u = stack.back();
+      stack.pop_back();
+      final = final || a.final[u];
+      for (const Arc& arc : a.row(u)) {
+        if (arc.symbol != SymbolTable::kEpsilon) {
+          row.push_back(arc);
+        } else if (stamp[arc.target] != s) {
+          stamp[arc.target] = s;
+          stack.push_back(arc.target);
+        }
+      }
+    }
+    writer.endRow(row, final);
+  }
+  out.initial = a.initial;
+  return out;
+}
+
+// The states reachable from the initial ones and reaching a final one.
+std::vector<char> usefulStates(const CompiledAutomaton& a) {
+  const std::size_t n = a.size();
+  WorkTicker ticker;
+  std::vector<char> reached(n, 0);
+  std::vector<std::uint32_t> stack;  // each state pushed once
+  for (std::uint32_t i : a.initial) {
+    if (!reached[i]) {
+      reached[i] = 1;
+      stack.push_back(i);
+    }
+  }
+  // Predecessor lists of the reached part, for the backward pass.
+  std::vector<std::uint32_t> predCount(n + 1, 0);
+  std::vector<std::uint32_t> order;
+  while (!stack.empty()) {
+    const std::uint32_t s = stack.back();
+    stack.pop_back();
+    order.push_back(s);
+    for (const Arc& arc : a.row(s)) {
+      ticker.tick();
+      ++predCount[arc.target + 1];
+      if (!reached[arc.target]) {
+        reached[arc.target] = 1;
+        stack.push_back(arc.target);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) predCount[i + 1] += predCount[i];
+  std::vector<std::uint32_t> preds(predCount[n]);
+  std::vector<std::uint32_t> fill(predCount.begin(), predCount.end() - 1);
+  for (std::uint32_t s : order) {
+    for (const Arc& arc : a.row(s)) preds[fill[arc.target]++] = s;
+  }
+  std::vector<char> useful(n, 0);
+  for (std::uint32_t s : order) {
+    if (a.final[s]) {
+      useful[s] = 1;
+      stack.push_back(s);
+    }
+  }
+  while (!stack.empty()) {
+    const std::uint32_t s = stack.back();
+    stack.pop_back();
+    for (std::uint32_t k = predCount[s]; k < predCount[s + 1]; ++k) {
+      ticker.tick();
+      if (!useful[preds[k]]) {
+        useful[preds[k]] = 1;
+        stack.push_back(preds[k]);
+      }
+    }
+  }
+  return useful;
+}
+
+// The automaton restricted to the kept states, renumbered in order.
+CompiledAutomaton keepStates(const CompiledAutomaton& a, const std::vector<char>& keep) {
+  std::vector<std::uint32_t> newIndex(a.size(), UINT32_MAX);
+  std::uint32_t next = 0;
+  for (std::size_t s = 0; s < a.size(); ++s) {
+    if (keep[s]) newIndex[s] = next++;
+  }
+  CompiledAutomaton out;
+  RowWriter writer(out);
+  std::vector<Arc> row;
+  for (std::size_t s = 0; s < a.size(); ++s) {
+    if (!keep[s]) continue;
+    row.clear();
+    for (const Arc& arc : a.row(static_cast<std::uint32_t>(s))) {
+      if (keep[arc.target]) row.push_back(Arc{arc.symbol, newIndex[arc.target]});
+    }
+    writer.endRow(row, a.final[s]);
+  }
+  for (std::uint32_t i : a.initial) {
+    if (keep[i]) out.initial.push_back(newIndex[i]);
+  }
+  return out;
+}
+
+// The states in an order where every arc goes forward, or an empty list
+// when the automaton has a cycle.
+std::vector<std::uint32_t> topologicalOrder(const CompiledAutomaton& a) {
+  const std::size_t n = a.size();
+  std::vector<std::uint32_t> inDegree(n, 0);
+  for (const Arc& arc : a.arcs) ++inDegree[arc.target];
+  std::vector<std::uint32_t> order;
+  order.reserve(n);
+  for (std::uint32_t s = 0; s < n; ++s) {
+    if (inDegree[s] == 0) order.push_back(s);
+  }
+  WorkTicker ticker;
+  for (std::size_t head = 0; head < order.size(); ++head) {
+    for (const Arc& arc : a.row(order[head])) {
+      ticker.tick();
+      if (--inDegree[arc.target] == 0) order.push_back(arc.target);
+    }
+  }
+  if (order.size() != n) order.clear();
+  return order;
+}
+
+bool deterministicP(const CompiledAutomaton& a) {
+  if (a.initial.size() > 1) return false;
+  for (std::uint32_t s = 0; s < a.size(); ++s) {
+    const auto row = a.row(s);
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      if (row[k].symbol == row[k - 1].symbol) return false;
+    }
+  }
+  return true;
+}
+
+// A sorted list of 32-bit numbers as a hash key.
+std::string keyOf(const std::uint32_t* items, std::size_t count) {
+  return std::string(reinterpret_cast<const char*>(items), count * sizeof(std::uint32_t));
+}
+
+// The subset construction of an acyclic automaton (it ends: every subset
+// holds states of one word length from each start). Gives up, returning
+// false, once the subsets hold more members than `memberBound`.
+bool determinizeAcyclic(const CompiledAutomaton& a, std::size_t memberBound, CompiledAutomaton& out,
+                        MemoryCharge& charge) {
+  std::unordered_map<std::string, std::uint32_t> ids;  // subset -> its state
+  std::vector<std::string> subsets;                    // state -> its subset, in creation order
+  std::size_t members = 0;
+  const auto stateOf = [&](const std::vector<std::uint32_t>& subset) -> std::uint32_t {
+    std::string key = keyOf(subset.data(), subset.size());
+    const auto found = ids.find(key);
+    if (found != ids.end()) return found->second;
+    members += subset.size();
+    charge.add(2 * key.size() + 96);
+    const auto id = static_cast<std::uint32_t>(subsets.size());
+    ids.emplace(key, id);
+    subsets.push_back(std::move(key));
+    return id;
+  };
+  if (a.initial.empty()) return false;
+  stateOf(a.initial);
+  out = CompiledAutomaton{};
+  out.initial.push_back(0);
+  RowWriter writer(out);
+  std::vector<Arc> gathered;
+  std::vector<Arc> row;
+  std::vector<std::uint32_t> targets;
+  for (std::size_t d = 0; d < subsets.size(); ++d) {
+    if (members > memberBound) return false;
+    const std::size_t count = subsets[d].size() / sizeof(std::uint32_t);
+    std::vector<std::uint32_t> subset(count);
+    std::memcpy(subset.data(), subsets[d].data(), subsets[d].size());
+    gathered.clear();
+    bool final = false;
+    for (std::uint32_t s : subset) {
+      final = final || a.final[s];
+      const auto r = a.row(s);
+      gathered.insert(gathered.end(), r.begin(), r.end());
+    }
+    std::sort(gathered.begin(), gathered.end(), arcLess);
+    gathered.erase(std::unique(gathered.begin(), gathered.end(), arcEqual), gathered.end());
+    row.clear();
+    for (std::size_t k = 0; k < gathered.size();) {
+      targets.clear();
+      const std::uint32_t symbol = gathered[k].symbol;
+      for (; k < gathered.size() && gathered[k].symbol == symbol; ++k) targets.push_back(gathered[k].target);
+      row.push_back(Arc{symbol, stateOf(targets)});
+    }
+    writer.endRow(row, final);
+  }
+  return true;
+}
+
+// Merges the states of an acyclic deterministic automaton that accept the
+// same words: in reverse topological order a state's class is fixed by its
+// finality and the classes of its targets, all known by then.
+CompiledAutomaton minimizeAcyclic(const CompiledAutomaton& a, const std::vector<std::uint32_t>& order,
+                                  MemoryCharge& charge) {
+  const std::size_t n = a.size();
+  std::vector<std::uint32_t> classOf(n, 0);
+  std::vector<std::uint32_t> representative;  // class -> one of its states
+  std::unordered_map<std::string, std::uint32_t> classes;
+  std::vector<std::uint32_t> signature;
+  WorkTicker ticker;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const std::uint32_t s = *it;
+    signature.assign(1, a.final[s] ? 1u : 0u);
+    for (const Arc& arc : a.row(s)) {
+      signature.push_back(arc.symbol);
+      signature.push_back(classOf[arc.target]);
+    }
+    ticker.tick(signature.size());
+    std::string key = keyOf(signature.data(), signature.size());
+    const auto [found, added] = classes.emplace(std::move(key), static_cast<std::uint32_t>(representative.size()));
+    if (added) {
+      charge.add(2 * signature.size() * sizeof(std::uint32_t) + 96);
+      representative.push_back(s);
+    }
+    classOf[s] = found->second;
+  }
+  CompiledAutomaton out;
+  RowWriter writer(out);
+  std::vector<Arc> row;
+  for (std::uint32_t s : representative) {
+    row.clear();
+    for (const Arc& arc : a.row(s)) row.push_back(Arc{arc.symbol, classOf[arc.target]});
+    writer.endRow(row, a.final[s]);
+  }
+  out.initial.push_back(classOf[a.initial.front()]);
+  return out;
+}
+
+}  // namespace
+
+CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
+  CompiledAutomaton rows = readRows(automaton, symbols);
+  charge.add(rows.bytes());
+  if (hasEpsilonArcs(rows)) {
+    rows = withoutEpsilon(rows);
+    charge.add(rows.bytes());
+  }
+  CompiledAutomaton trimmed = keepStates(rows, usefulStates(rows));
+  const std::vector<std::uint32_t> order = topologicalOrder(trimmed);
+  if (trimmed.size() == 0 || order.empty()) return trimmed;
+
+  CompiledAutomaton deterministic;
+  if (deterministicP(trimmed)) {
+    return minimizeAcyclic(trimmed, order, charge);
+  }
+  // A few times the automaton's own size: enough for lists of words, whose
+  // subsets are the words sharing a prefix.
+  const std::size_t memberBound = 8 * (trimmed.arcs.size() + trimmed.size()) + 1024;
+  if (!determinizeAcyclic(trimmed, memberBound, deterministic, charge)) return trimmed;
+  return minimizeAcyclic(deterministic, topologicalOrder(deterministic), charge);
+}
+
+CompiledTransducer compileTransducer(const Transducer& transducer, SymbolTable& symbols, MemoryCharge& charge) {
+  using TArc = CompiledTransducer::Arc;
+  CompiledTransducer out;
+  out.rowStart.assign(1, 0);
+  WorkTicker ticker;
+  std::vector<TArc> row;
+  for (std::size_t s = 0; s < transducer.size(); ++s) {
+    row.clear();
+    for (const TransducerArc& arc : transducer.delta[s]) {
+      row.push_back(TArc{symbols.idOf(arc.input), symbols.idOf(arc.output), index32(arc.target)});
+    }
+    ticker.tick(row.size() + 1);
+    const auto key = [](const TArc& x) { return std::tie(x.input, x.output, x.target); };
+    std::sort(row.begin(), row.end(), [&](const TArc& x, const TArc& y) { return key(x) < key(y); });
+    row.erase(std::unique(row.begin(), row.end(), [&](const TArc& x, const TArc& y) { return key(x) == key(y); }),
+              row.end());
+    out.arcs.insert(out.arcs.end(), row.begin(), row.end());
+    out.rowStart.push_back(static_cast<std::uint32_t>(out.arcs.size()));
+    out.final.push_back(transducer.finalP(s) ? 1 : 0);
+  }
+  for (std::size_t i : transducer.Initial) out.initial.push_back(index32(i));
+  charge.add(out.bytes());
+  return out;
+}
+
+}  // namespace orvex::decide

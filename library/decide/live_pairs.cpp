@@ -1,0 +1,120 @@
+// Backward search for the live pairs of a transducer and an automaton.
+//
+// From every pair of final states, walk the transducer's arcs backwards: an
+// arc whose tape label is Epsilon keeps the automaton state, any other needs
+// an automaton arc with that symbol into the current automaton state. The
+// arcs into a state are grouped by label on both sides, so each step is a
+// merge of two short sorted lists.
+// Tested by tests/library/decide_test.cpp.
+#include "decide/live_pairs.h"
+
+#include <algorithm>
+
+namespace orvex::decide {
+
+namespace {
+
+// Arcs into each state, sorted by label: state s owns [start[s], start[s+1]).
+struct Incoming {
+  struct Arc {
+    std::uint32_t label;
+    std::uint32_t source;
+  };
+  std::vector<std::uint32_t> start;
+  std::vector<Arc> arcs;
+  std::size_t bytes() const { return start.size() * sizeof(std::uint32_t) + arcs.size() * sizeof(Arc); }
+};
+
+// Builds the incoming lists from (target, label, source) triples given by
+// `forEachArc`, for `n` states.
+template <typename ForEachArc>
+Incoming incoming(std::size_t n, ForEachArc forEachArc) {
+  Incoming in;
+  in.start.assign(n + 1, 0);
+  forEachArc([&](std::uint32_t target, std::uint32_t, std::uint32_t) { ++in.start[target + 1]; });
+  for (std::size_t i = 0; i < n; ++i) in.start[i + 1] += in.start[i];
+  in.arcs.resize(in.start[n]);
+  std::vector<std::uint32_t> fill(in.start.begin(), in.start.end() - 1);
+  forEachArc([&](std::uint32_t target, std::uint32_t label, std::uint32_t source) {
+    in.arcs[fill[target]++] = Incoming::Arc{label, source};
+  });
+  for (std::size_t s = 0; s < n; ++s) {
+    std::sort(in.arcs.begin() + in.start[s], in.arcs.begin() + in.start[s + 1],
+              [](const Incoming::Arc& x, const Incoming::Arc& y) {
+                return x.label != y.label ? x.label < y.label : x.source < y.source;
+              });
+  }
+  return in;
+}
+
+}  // namespace
+
+bool LivePairs::mark(std::uint32_t t, std::uint32_t a) {
+  const std::uint64_t bit = static_cast<std::uint64_t>(t) * width_ + a;
+  std::uint64_t& word = bits_[bit >> 6];
+  const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+  if (word & mask) return false;
+  word |= mask;
+  return true;
+}
+
+LivePairs::LivePairs(const CompiledTransducer& transducer, const CompiledAutomaton& automaton, Tape tape,
+                     MemoryCharge& charge)
+    : width_(automaton.size()) {
+  const std::uint64_t pairs = static_cast<std::uint64_t>(transducer.size()) * width_;
+  charge.add(pairs / 8 + 8);
+  bits_.assign(pairs / 64 + 1, 0);
+
+  const Incoming intoTransducer = incoming(transducer.size(), [&](auto add) {
+    for (std::uint32_t s = 0; s < transducer.size(); ++s) {
+      for (const auto& arc : transducer.row(s)) add(arc.target, tape == Tape::Input ? arc.input : arc.output, s);
+    }
+  });
+  const Incoming intoAutomaton = incoming(automaton.size(), [&](auto add) {
+    for (std::uint32_t s = 0; s < automaton.size(); ++s) {
+      for (const auto& arc : automaton.row(s)) add(arc.target, arc.symbol, s);
+    }
+  });
+  charge.add(intoTransducer.bytes() + intoAutomaton.bytes());
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // each pair pushed once, when marked
+  for (std::uint32_t t = 0; t < transducer.size(); ++t) {
+    if (!transducer.final[t]) continue;
+    for (std::uint32_t a = 0; a < automaton.size(); ++a) {
+      if (automaton.final[a] && mark(t, a)) stack.emplace_back(t, a);
+    }
+  }
+  WorkTicker ticker;
+  while (!stack.empty()) {
+    const auto [t, a] = stack.back();
+    stack.pop_back();
+    const Incoming::Arc* x = intoTransducer.arcs.data() + intoTransducer.start[t];
+    const Incoming::Arc* xEnd = intoTransducer.arcs.data() + intoTransducer.start[t + 1];
+    // Epsilon (id 0) sorts first: those arcs keep the automaton state.
+    for (; x != xEnd && x->label == SymbolTable::kEpsilon; ++x) {
+      ticker.tick();
+      if (mark(x->source, a)) stack.emplace_back(x->source, a);
+    }
+    const Incoming::Arc* y = intoAutomaton.arcs.data() + intoAutomaton.start[a];
+    const Incoming::Arc* yEnd = intoAutomaton.arcs.data() + intoAutomaton.start[a + 1];
+    while (x != xEnd && y != yEnd) {
+      ticker.tick();
+      if (x->label < y->label) {
+        ++x;
+      } else if (y->label < x->label) {
+        ++y;
+      } else {
+        const std::uint32_t label = x->label;
+        const Incoming::Arc* yGroup = y;
+        for (; x != xEnd && x->label == label; ++x) {
+          for (y = yGroup; y != yEnd && y->label == label; ++y) {
+            ticker.tick();
+            if (mark(x->source, y->source)) stack.emplace_back(x->source, y->source);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace orvex::decide

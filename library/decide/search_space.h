@@ -1,0 +1,105 @@
+// The visited set of a breadth-first decision search: tuples of state numbers
+// in discovery order, each with the tuple it was first reached from and the
+// move that led there, indexed by an open-addressing hash table of positions.
+//
+// A tuple costs its K numbers, a parent, a two-word move and about two table
+// slots: for a triple, under 40 bytes. Everything is charged to the memory
+// budget as it grows, so a search that would exhaust the machine stops with
+// MemoryBudgetExceeded instead.
+// Tested by tests/library/decide_test.cpp.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "common/budget.h"
+
+namespace orvex::decide {
+
+// What a search records about the step into a tuple (its meaning is the
+// search's own: arc numbers, symbols, choices).
+struct Move {
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+};
+
+inline constexpr std::uint32_t kNoParent = UINT32_MAX;
+
+template <std::size_t K>
+class SearchSpace {
+ public:
+  using Tuple = std::array<std::uint32_t, K>;
+
+  explicit SearchSpace(MemoryCharge& charge) : charge_(charge) { resizeTable(1024); }
+
+  // Adds the tuple unless present; true when it is new.
+  bool insert(const Tuple& tuple, std::uint32_t parent, Move move) {
+    std::size_t at = slotOf(tuple);
+    if (slots_[at] != kEmpty) return false;
+    if (tuples_.size() >= kEmpty - 1) throw MemoryBudgetExceeded();
+    if (tuples_.size() == tuples_.capacity()) reserveMore();
+    slots_[at] = static_cast<std::uint32_t>(tuples_.size());
+    tuples_.push_back(tuple);
+    parents_.push_back(parent);
+    moves_.push_back(move);
+    if (2 * tuples_.size() > slots_.size()) resizeTable(2 * slots_.size());
+    return true;
+  }
+
+  std::size_t size() const { return tuples_.size(); }
+  const Tuple& tuple(std::uint32_t index) const { return tuples_[index]; }
+  std::uint32_t parent(std::uint32_t index) const { return parents_[index]; }
+  Move move(std::uint32_t index) const { return moves_[index]; }
+
+  // The moves from a root to the tuple, first move first.
+  std::vector<Move> pathTo(std::uint32_t index) const {
+    std::vector<Move> path;
+    for (std::uint32_t k = index; parents_[k] != kNoParent; k = parents_[k]) path.push_back(moves_[k]);
+    return {path.rbegin(), path.rend()};
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  static constexpr std::size_t kTupleBytes = sizeof(Tuple) + sizeof(std::uint32_t) + sizeof(Move);
+
+  static std::uint64_t hashOf(const Tuple& tuple) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (std::uint32_t x : tuple) h = (h ^ x) * 0xff51afd7ed558ccdULL;
+    return h ^ (h >> 29);
+  }
+
+  // The tuple's slot, or the empty slot that ends its probe sequence.
+  std::size_t slotOf(const Tuple& tuple) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>(hashOf(tuple)) & mask;
+    while (slots_[at] != kEmpty && tuples_[slots_[at]] != tuple) at = (at + 1) & mask;
+    return at;
+  }
+
+  void resizeTable(std::size_t count) {
+    charge_.add(count * sizeof(std::uint32_t));
+    const std::size_t oldBytes = slots_.size() * sizeof(std::uint32_t);
+    slots_.assign(count, kEmpty);
+    for (std::size_t k = 0; k < tuples_.size(); ++k) slots_[slotOf(tuples_[k])] = static_cast<std::uint32_t>(k);
+    charge_.setTo(charge_.bytes() - oldBytes);
+  }
+
+  // Grows the three tuple arrays together, charging before allocating.
+  void reserveMore() {
+    const std::size_t more = tuples_.capacity() < 1024 ? 1024 : tuples_.capacity();
+    charge_.add(more * kTupleBytes);
+    tuples_.reserve(tuples_.capacity() + more);
+    parents_.reserve(tuples_.capacity());
+    moves_.reserve(tuples_.capacity());
+  }
+
+  MemoryCharge& charge_;                // the search's charge
+  std::vector<Tuple> tuples_;           // in discovery order
+  std::vector<std::uint32_t> parents_;  // tuple -> the tuple it was reached from, kNoParent for roots
+  std::vector<Move> moves_;             // tuple -> the move from its parent
+  std::vector<std::uint32_t> slots_;    // hash table of tuple positions; at most half full
+};
+
+}  // namespace orvex::decide

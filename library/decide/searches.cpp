@@ -1,0 +1,411 @@
+// The breadth-first decision searches.
+//
+// Restricted relation (input-altering and input-preserving properties):
+// tuples (input state, transducer state, output state, delay). A transducer
+// arc a/b moves the input state on a and the output state on b (an Epsilon
+// label leaves its side where it is); the delay, kept only when the two words
+// must differ, compares what the input and the output tapes hold so far.
+// Shared output (error correction): tuples (first word's state, first run,
+// second run, second word's state, delay). Either run may move alone on an
+// arc that writes nothing; otherwise both move together on arcs writing the
+// same symbol, so the two runs always agree on the output written so far.
+// Factorizations (uniquely decodable codes): tuples (first parse, second
+// parse, diverged), where a parse is an automaton state or "between factors";
+// both parses read the same symbol, each either staying inside its factor or
+// ending it at a final state.
+// Tested by tests/library/decide_test.cpp.
+#include "decide/searches.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "common/budget.h"
+#include "common/symbols.h"
+#include "decide/compiled.h"
+#include "decide/delays.h"
+#include "decide/live_pairs.h"
+#include "decide/search_space.h"
+
+namespace orvex::decide {
+
+namespace {
+
+using AutomatonArc = CompiledAutomaton::Arc;
+using TransducerArcs = std::span<const CompiledTransducer::Arc>;
+
+// The states one side of a tuple can move to on a tape label: itself on
+// Epsilon, its targets on the label otherwise.
+class Step {
+ public:
+  Step(const CompiledAutomaton& a, std::uint32_t state, std::uint32_t label)
+      : stays_(label == SymbolTable::kEpsilon), stay_(state) {
+    if (!stays_) arcs_ = a.on(state, label);
+  }
+  template <typename F>
+  void forEach(F&& f) const {
+    if (stays_) {
+      f(stay_);
+      return;
+    }
+    for (const AutomatonArc& arc : arcs_) f(arc.target);
+  }
+  bool empty() const { return !stays_ && arcs_.empty(); }
+
+ private:
+  bool stays_;                          // an Epsilon label: the side stays where it is
+  std::uint32_t stay_;                  // the state it stays in
+  std::span<const AutomatonArc> arcs_;  // otherwise its arcs on the label
+};
+
+// A word spelled by symbol ids, as a witness text (Epsilon when empty).
+class WordText {
+ public:
+  explicit WordText(const SymbolTable& symbols) : symbols_(symbols) {}
+  void add(std::uint32_t symbol) {
+    if (symbol != SymbolTable::kEpsilon) text_ += symbols_.text(symbol);
+  }
+  std::string text() const { return text_.empty() ? Epsilon : text_; }
+  bool empty() const { return text_.empty(); }
+  void clear() { text_.clear(); }
+
+ private:
+  const SymbolTable& symbols_;
+  std::string text_;
+};
+
+// What every transducer search needs: the numbered symbols, the compiled
+// transducer and language (or languages: one for the input tape and one for
+// the output tape), and the charge of everything it builds.
+struct Operands {
+  Operands(const SFT& t, const FA& language)
+      : automaton(compileLanguage(language, symbols, charge)),
+        transducer(compileTransducer(t, symbols, charge)),
+        outputs(automaton) {}
+  Operands(const SFT& t, const FA& inputs, const FA& outputLanguage)
+      : automaton(compileLanguage(inputs, symbols, charge)),
+        transducer(compileTransducer(t, symbols, charge)),
+        otherOutputs(compileLanguage(outputLanguage, symbols, charge)),
+        outputs(otherOutputs) {}
+  MemoryCharge charge;
+  SymbolTable symbols;
+  CompiledAutomaton automaton;  // the language (of the input tape, when two are given)
+  CompiledTransducer transducer;
+  CompiledAutomaton otherOutputs;     // the language of the output tape, when one is given
+  const CompiledAutomaton& outputs;  // the language of the output tape
+};
+
+// ------------------------------------------------------- restricted relation
+
+// The search shared by the input-altering and input-preserving tests;
+// `different` asks for u != x.
+WitnessPair restrictedRelationW(Operands& ops, bool different) {
+  const CompiledAutomaton& a = ops.automaton;
+  const CompiledAutomaton& b = ops.outputs;
+  const CompiledTransducer& tr = ops.transducer;
+  if (a.size() == 0 || b.size() == 0) return WitnessPair{};
+  const LivePairs liveIn(tr, a, Tape::Input, ops.charge);
+  const LivePairs liveOut(tr, b, Tape::Output, ops.charge);
+  Delays delays(ops.charge);
+  SearchSpace<4> space(ops.charge);  // (input state, transducer state, output state, delay)
+
+  for (std::uint32_t t0 : tr.initial) {
+    for (std::uint32_t p0 : a.initial) {
+      if (!liveIn.live(t0, p0)) continue;
+      for (std::uint32_t q0 : b.initial) {
+        if (liveOut.live(t0, q0)) space.insert({p0, t0, q0, Delays::kEqual}, kNoParent, Move{});
+      }
+    }
+  }
+  WorkTicker ticker;
+  for (std::uint32_t head = 0; head < space.size(); ++head) {
+    const auto [p, t, q, d] = space.tuple(head);
+    if (tr.final[t] && a.final[p] && b.final[q] && (!different || d != Delays::kEqual)) {
+      WordText input(ops.symbols), output(ops.symbols);
+      for (const Move& move : space.pathTo(head)) {
+        input.add(tr.arcs[move.first].input);
+        output.add(tr.arcs[move.first].output);
+      }
+      return WitnessPair{input.text(), output.text()};
+    }
+    for (std::uint32_t k = tr.rowStart[t]; k < tr.rowStart[t + 1]; ++k) {
+      ticker.tick();
+      const CompiledTransducer::Arc& arc = tr.arcs[k];
+      const Step inputs(a, p, arc.input);
+      if (inputs.empty()) continue;
+      const Step outputs(b, q, arc.output);
+      if (outputs.empty()) continue;
+      const std::uint32_t delay = different ? delays.after(d, arc.input, arc.output) : Delays::kEqual;
+      inputs.forEach([&](std::uint32_t p2) {
+        if (!liveIn.live(arc.target, p2)) return;
+        outputs.forEach([&](std::uint32_t q2) {
+          ticker.tick();
+          if (liveOut.live(arc.target, q2)) space.insert({p2, arc.target, q2, delay}, head, Move{k, 0});
+        });
+      });
+    }
+  }
+  return WitnessPair{};
+}
+
+// ------------------------------------------------------------ shared output
+
+constexpr std::uint32_t kStill = UINT32_MAX;  // a run that does not move in a step
+
+// Arc numbers of each transducer row ordered by output label, for the joint
+// moves of the two runs.
+std::vector<std::uint32_t> arcsByOutput(const CompiledTransducer& tr) {
+  std::vector<std::uint32_t> order(tr.arcs.size());
+  std::iota(order.begin(), order.end(), 0u);
+  for (std::uint32_t s = 0; s < tr.size(); ++s) {
+    std::stable_sort(order.begin() + tr.rowStart[s], order.begin() + tr.rowStart[s + 1],
+                     [&](std::uint32_t x, std::uint32_t y) { return tr.arcs[x].output < tr.arcs[y].output; });
+  }
+  return order;
+}
+
+class SharedOutputSearch {
+ public:
+  SharedOutputSearch(const SFT& t, const FA& language)
+      : ops_(t, language),
+        liveIn_(ops_.transducer, ops_.automaton, Tape::Input, ops_.charge),
+        byOutput_(arcsByOutput(ops_.transducer)),
+        delays_(ops_.charge),
+        space_(ops_.charge) {}
+
+  WitnessTriple run() {
+    const CompiledAutomaton& a = ops_.automaton;
+    const CompiledTransducer& tr = ops_.transducer;
+    for (std::uint32_t t1 : tr.initial) {
+      for (std::uint32_t t2 : tr.initial) {
+        for (std::uint32_t p1 : a.initial) {
+          for (std::uint32_t p2 : a.initial) {
+            if (liveIn_.live(t1, p1) && liveIn_.live(t2, p2)) {
+              space_.insert({p1, t1, t2, p2, Delays::kEqual}, kNoParent, Move{});
+            }
+          }
+        }
+      }
+    }
+    for (std::uint32_t head = 0; head < space_.size(); ++head) {
+      const auto [p1, t1, t2, p2, d] = space_.tuple(head);
+      if (tr.final[t1] && tr.final[t2] && a.final[p1] && a.final[p2] && d != Delays::kEqual) return witness(head);
+      expandAlone(head, /*firstRun=*/true);
+      expandAlone(head, /*firstRun=*/false);
+      expandTogether(head);
+    }
+    return WitnessTriple{};
+  }
+
+ private:
+  // One run moves on an arc that writes nothing; the other stays.
+  void expandAlone(std::uint32_t head, bool firstRun) {
+    const auto [p1, t1, t2, p2, d] = space_.tuple(head);
+    const CompiledTransducer& tr = ops_.transducer;
+    const std::uint32_t t = firstRun ? t1 : t2;
+    const std::uint32_t p = firstRun ? p1 : p2;
+    for (std::uint32_t k = tr.rowStart[t]; k < tr.rowStart[t + 1]; ++k) {
+      ticker_.tick();
+      const CompiledTransducer::Arc& arc = tr.arcs[k];
+      if (arc.output != SymbolTable::kEpsilon) continue;
+      const std::uint32_t delay = firstRun ? delays_.after(d, arc.input, 0) : delays_.after(d, 0, arc.input);
+      Step(ops_.automaton, p, arc.input).forEach([&](std::uint32_t next) {
+        if (!liveIn_.live(arc.target, next)) return;
+        if (firstRun) {
+          space_.insert({next, arc.target, t2, p2, delay}, head, Move{k, kStill});
+        } else {
+          space_.insert({p1, t1, arc.target, next, delay}, head, Move{kStill, k});
+        }
+      });
+    }
+  }
+
+  // Both runs move on arcs writing the same symbol.
+  void expandTogether(std::uint32_t head) {
+    const auto [p1, t1, t2, p2, d] = space_.tuple(head);
+    const CompiledTransducer& tr = ops_.transducer;
+    const std::uint32_t* x = byOutput_.data() + tr.rowStart[t1];
+    const std::uint32_t* xEnd = byOutput_.data() + tr.rowStart[t1 + 1];
+    const std::uint32_t* y = byOutput_.data() + tr.rowStart[t2];
+    const std::uint32_t* yEnd = byOutput_.data() + tr.rowStart[t2 + 1];
+    while (x != xEnd && y != yEnd) {
+      const std::uint32_t ox = tr.arcs[*x].output;
+      const std::uint32_t oy = tr.arcs[*y].output;
+      if (ox < oy || ox == SymbolTable::kEpsilon) {
+        ++x;
+      } else if (oy < ox) {
+        ++y;
+      } else {
+        const std::uint32_t* yGroup = y;
+        for (; x != xEnd && tr.arcs[*x].output == ox; ++x) {
+          for (y = yGroup; y != yEnd && tr.arcs[*y].output == ox; ++y) moveBoth(head, *x, *y, p1, p2, d);
+        }
+      }
+    }
+  }
+
+  void moveBoth(std::uint32_t head, std::uint32_t k1, std::uint32_t k2, std::uint32_t p1, std::uint32_t p2,
+                std::uint32_t d) {
+    const CompiledTransducer& tr = ops_.transducer;
+    const CompiledTransducer::Arc& arc1 = tr.arcs[k1];
+    const CompiledTransducer::Arc& arc2 = tr.arcs[k2];
+    ticker_.tick();
+    const Step first(ops_.automaton, p1, arc1.input);
+    const Step second(ops_.automaton, p2, arc2.input);
+    if (first.empty() || second.empty()) return;
+    const std::uint32_t delay = delays_.after(d, arc1.input, arc2.input);
+    first.forEach([&](std::uint32_t n1) {
+      if (!liveIn_.live(arc1.target, n1)) return;
+      second.forEach([&](std::uint32_t n2) {
+        ticker_.tick();
+        if (liveIn_.live(arc2.target, n2)) space_.insert({n1, arc1.target, arc2.target, n2, delay}, head, Move{k1, k2});
+      });
+    });
+  }
+
+  WitnessTriple witness(std::uint32_t head) const {
+    const CompiledTransducer& tr = ops_.transducer;
+    WordText output(ops_.symbols), first(ops_.symbols), second(ops_.symbols);
+    for (const Move& move : space_.pathTo(head)) {
+      if (move.first != kStill) first.add(tr.arcs[move.first].input);
+      if (move.second != kStill) second.add(tr.arcs[move.second].input);
+      // A joint move writes its symbol once; a lone move writes nothing.
+      if (move.first != kStill && move.second != kStill) output.add(tr.arcs[move.first].output);
+    }
+    return WitnessTriple{output.text(), first.text(), second.text()};
+  }
+
+  Operands ops_;
+  LivePairs liveIn_;                    // (run state, word state) pairs that can still accept
+  std::vector<std::uint32_t> byOutput_;  // arc numbers of each row by output label
+  Delays delays_;                       // between the two words read
+  SearchSpace<5> space_;                // (p1, t1, t2, p2, delay)
+  WorkTicker ticker_;
+};
+
+// ----------------------------------------------------------- factorizations
+
+class FactorizationSearch {
+ public:
+  explicit FactorizationSearch(const FA& language)
+      : automaton_(compileLanguage(language, symbols_, charge_)),
+        between_(static_cast<std::uint32_t>(automaton_.size())),
+        space_(charge_) {
+    for (std::uint32_t i : automaton_.initial) {
+      const auto row = automaton_.row(i);
+      startRow_.insert(startRow_.end(), row.begin(), row.end());
+    }
+    std::sort(startRow_.begin(), startRow_.end(), [](const AutomatonArc& x, const AutomatonArc& y) {
+      return x.symbol != y.symbol ? x.symbol < y.symbol : x.target < y.target;
+    });
+  }
+
+  TwoFactorizations run() {
+    for (std::uint32_t i : automaton_.initial) {
+      if (automaton_.final[i]) return TwoFactorizations{{Epsilon}, {Epsilon, Epsilon}};
+    }
+    if (automaton_.size() == 0) return {};
+    space_.insert({between_, between_, 0}, kNoParent, Move{});
+    for (std::uint32_t head = 0; head < space_.size(); ++head) {
+      const auto [s1, s2, diverged] = space_.tuple(head);
+      if (s1 == between_ && s2 == between_ && diverged) return witness(head);
+      expand(head, s1, s2, diverged);
+    }
+    return {};
+  }
+
+ private:
+  std::span<const AutomatonArc> rowOf(std::uint32_t s) const {
+    return s == between_ ? std::span<const AutomatonArc>(startRow_) : automaton_.row(s);
+  }
+
+  // Both parses read one symbol; each stays inside its factor or, at a final
+  // state, ends it. Move: (symbol, whether each parse ended a factor).
+  void expand(std::uint32_t head, std::uint32_t s1, std::uint32_t s2, std::uint32_t diverged) {
+    const auto row1 = rowOf(s1);
+    const auto row2 = rowOf(s2);
+    auto x = row1.begin();
+    auto y = row2.begin();
+    while (x != row1.end() && y != row2.end()) {
+      if (x->symbol < y->symbol) {
+        ++x;
+      } else if (y->symbol < x->symbol) {
+        ++y;
+      } else {
+        const std::uint32_t symbol = x->symbol;
+        const auto yGroup = y;
+        for (; x != row1.end() && x->symbol == symbol; ++x) {
+          for (y = yGroup; y != row2.end() && y->symbol == symbol; ++y) {
+            ticker_.tick();
+            for (std::uint32_t end1 = 0; end1 <= (automaton_.final[x->target] ? 1u : 0u); ++end1) {
+              for (std::uint32_t end2 = 0; end2 <= (automaton_.final[y->target] ? 1u : 0u); ++end2) {
+                const std::uint32_t n1 = end1 ? between_ : x->target;
+                const std::uint32_t n2 = end2 ? between_ : y->target;
+                const std::uint32_t split = (diverged || end1 != end2) ? 1 : 0;
+                space_.insert({n1, n2, split}, head, Move{symbol, end1 | (end2 << 1)});
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+
+  TwoFactorizations witness(std::uint32_t head) const {
+    TwoFactorizations out;
+    WordText first(symbols_), second(symbols_);
+    for (const Move& move : space_.pathTo(head)) {
+      first.add(move.first);
+      second.add(move.first);
+      if (move.second & 1) {
+        out.first.push_back(first.text());
+        first.clear();
+      }
+      if (move.second & 2) {
+        out.second.push_back(second.text());
+        second.clear();
+      }
+    }
+    return out;
+  }
+
+  MemoryCharge charge_;
+  SymbolTable symbols_;
+  CompiledAutomaton automaton_;
+  std::uint32_t between_;                 // the parse state "between two factors"
+  std::vector<AutomatonArc> startRow_;    // arcs of every initial state, taken between factors
+  SearchSpace<3> space_;                  // (first parse, second parse, diverged)
+  WorkTicker ticker_;
+};
+
+}  // namespace
+
+WitnessPair relatedPairW(const SFT& transducer, const FA& language) {
+  Operands ops(transducer, language);
+  return restrictedRelationW(ops, false);
+}
+
+WitnessPair relatedPairW(const SFT& transducer, const FA& inputs, const FA& outputs) {
+  Operands ops(transducer, inputs, outputs);
+  return restrictedRelationW(ops, false);
+}
+
+std::optional<WitnessPair> differentPairW(const SFT& transducer, const FA& language) {
+  try {
+    Operands ops(transducer, language);
+    return restrictedRelationW(ops, true);
+  } catch (const DelayTooLong&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<WitnessTriple> sharedOutputW(const SFT& transducer, const FA& language) {
+  try {
+    return SharedOutputSearch(transducer, language).run();
+  } catch (const DelayTooLong&) {
+    return std::nullopt;
+  }
+}
+
+TwoFactorizations twoFactorizationsW(const FA& language) { return FactorizationSearch(language).run(); }
+
+}  // namespace orvex::decide

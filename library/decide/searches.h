@@ -1,0 +1,48 @@
+// The decision searches of the code properties, run directly on the product
+// of a transducer with the language automaton (on its input tape, its output
+// tape, or both), without building the product as a transducer.
+//
+// Each search is breadth first over tuples of state numbers and stops at the
+// first tuple that proves a violation, so its witness is a shortest one (in
+// moves) and, for one input, always the same one. Tuples whose pairs cannot
+// reach acceptance any more are never enqueued (see live_pairs.h).
+// Tested by tests/library/decide_test.cpp.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fa/fa.h"
+#include "transducers/transducers.h"
+
+namespace orvex::decide {
+
+// A pair (u, v) of the relation with u and v in the language, or (none,
+// none): the violation of an input-altering property.
+WitnessPair relatedPairW(const SFT& transducer, const FA& language);
+// The same with inputs in one language and outputs in another.
+WitnessPair relatedPairW(const SFT& transducer, const FA& inputs, const FA& outputs);
+
+// A pair (u, x) of the relation with u and x different words of the
+// language, or (none, none): the violation of an input-preserving property.
+// Nothing when the transducer lets its two tapes drift too far apart for the
+// delay bound; the caller then takes the general route.
+std::optional<WitnessPair> differentPairW(const SFT& transducer, const FA& language);
+
+// A word y with two different words x1, x2 of the language that the
+// transducer both turns into y, as (y, x1, x2), or (none, none, none): the
+// violation of an error-correction property. Nothing past the delay bound.
+std::optional<WitnessTriple> sharedOutputW(const SFT& transducer, const FA& language);
+
+// Two different lists of words of the language with the same concatenation,
+// both empty when there are none. A language holding the empty word gives
+// ([Epsilon], [Epsilon, Epsilon]).
+struct TwoFactorizations {
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  bool none() const { return first.empty(); }
+};
+TwoFactorizations twoFactorizationsW(const FA& language);
+
+}  // namespace orvex::decide

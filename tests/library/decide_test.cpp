@@ -1,0 +1,266 @@
+// Tests of the decision engine: the reduced integer form of languages, and
+// the four searches checked against the materialised products they replace
+// and against brute-force definitions on random small inputs; the delay
+// bound's fallback, the memory budget and interruption.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
+#include "codes/codes.h"
+#include "common/budget.h"
+#include "decide/compiled.h"
+#include "decide/searches.h"
+#include "library/codes_test_support.h"
+#include "library/transducers_test_support.h"
+#include "oracle/language_oracle.h"
+#include "reex/reex.h"
+
+namespace orvex {
+namespace {
+
+using codes_testing::languageOf;
+using codes_testing::validFactorizations;
+using codes_testing::validPairWitness;
+using codes_testing::validTripleWitness;
+using testing_support::nfaOf;
+using testing_support::oneSubstitution;
+using testing_support::randomSFT;
+using testing_support::sftOf;
+
+// Acceptance by the compiled form, by simulation over state sets.
+bool compiledAccepts(const decide::CompiledAutomaton& a, decide::SymbolTable& symbols,
+                     const std::vector<std::string>& word) {
+  std::set<std::uint32_t> current(a.initial.begin(), a.initial.end());
+  for (const std::string& symbol : word) {
+    const std::uint32_t id = symbols.idOf(symbol);
+    std::set<std::uint32_t> next;
+    for (std::uint32_t s : current) {
+      for (const auto& arc : a.on(s, id)) next.insert(arc.target);
+    }
+    current = std::move(next);
+  }
+  return std::any_of(current.begin(), current.end(), [&](std::uint32_t s) { return a.final[s] != 0; });
+}
+
+std::shared_ptr<FA> regexNFA(const std::string& expression) { return str2regexp(expression)->toNFA(); }
+
+std::shared_ptr<FA> dfaWithoutInitialState() {
+  auto dfa = std::make_shared<DFA>();
+  dfa->addState();
+  dfa->addTransition(0, "a", 0);
+  dfa->addFinal(0);
+  return dfa;
+}
+
+TEST(DecideCompile, ReducedFormAcceptsTheSameWords) {
+  const std::vector<std::pair<std::string, std::shared_ptr<FA>>> cases = {
+      {"epsilon arcs", nfaOf(4, {{0, Epsilon, 1}, {1, "a", 2}, {2, Epsilon, 0}, {2, "b", 3}, {0, Epsilon, 3}}, {0}, {3})},
+      {"cycle", regexNFA("(ab+b)*a")},
+      {"finite, nondeterministic", regexNFA("aab+abb+ab+b+bba")},
+      {"finite, with a dead end", nfaOf(4, {{0, "a", 1}, {0, "a", 2}, {1, "b", 3}}, {0}, {3})},
+      {"empty", nfaOf(2, {{0, "a", 1}}, {0}, {})},
+      {"DFA without initial state", dfaWithoutInitialState()},
+  };
+  const oracle::Symbols alphabet{"a", "b"};
+  for (const auto& [name, automaton] : cases) {
+    SCOPED_TRACE(name);
+    decide::SymbolTable symbols;
+    MemoryCharge charge;
+    const decide::CompiledAutomaton compiled = decide::compileLanguage(*automaton, symbols, charge);
+    for (const auto& word : oracle::allWords(alphabet, 6)) {
+      EXPECT_EQ(compiledAccepts(compiled, symbols, word), oracle::accepts(*automaton, word)) << oracle::text(word);
+    }
+  }
+}
+
+TEST(DecideCompile, TypedWordListsReduceLikeTheirTrie) {
+  std::mt19937 random(7);
+  std::set<std::string> words;
+  while (words.size() < 300) {
+    std::string word;
+    for (int k = 0; k < 10; ++k) word += (random() % 2) ? '1' : '0';
+    words.insert(word);
+  }
+  std::string expression;
+  for (const std::string& w : words) expression += (expression.empty() ? "" : "+") + w;
+  decide::SymbolTable symbols;
+  MemoryCharge charge;
+  const auto fromTrie = decide::compileLanguage(*languageOf({words.begin(), words.end()}), symbols, charge);
+  const auto fromUnion = decide::compileLanguage(*regexNFA(expression), symbols, charge);
+  EXPECT_EQ(fromTrie.size(), fromUnion.size());
+  EXPECT_EQ(fromTrie.arcs.size(), fromUnion.arcs.size());
+  EXPECT_LT(fromTrie.size(), FL(std::vector<std::string>(words.begin(), words.end())).trieFA()->size());
+}
+
+// Random languages over {a, b, c} (the outputs of randomSFT), small enough
+// for the materialised products.
+std::shared_ptr<NFA> randomLanguage(std::mt19937& random) {
+  static const std::vector<std::string> symbols{"a", "b", "c"};
+  auto a = std::make_shared<NFA>();
+  const std::size_t states = 2 + random() % 4;
+  for (std::size_t i = 0; i < states; ++i) a->addState();
+  for (std::size_t k = 0; k < 2 * states; ++k) {
+    const std::string label = random() % 8 == 0 ? Epsilon : symbols[random() % symbols.size()];
+    a->addTransition(random() % states, label, random() % states);
+  }
+  a->addInitial(0);
+  a->addFinal(random() % states);
+  if (random() % 2) a->addFinal(random() % states);
+  return a;
+}
+
+// The transducer's relation plus the identity on every word over the
+// alphabet: input-preserving on any language over it.
+std::shared_ptr<SFT> withIdentity(const SFT& t, const SymbolSet& alphabet) {
+  auto identity = std::make_shared<SFT>();
+  identity->addState();
+  identity->addInitial(0);
+  identity->addFinal(0);
+  for (const std::string& a : alphabet) identity->addTransition(0, a, a, 0);
+  return t.disj(identity);
+}
+
+TEST(DecideSearches, AgreeWithTheMaterialisedProductsOnRandomInputs) {
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const auto t = randomSFT(random, 2 + random() % 3, 3 + random() % 6, round % 2 == 0);
+    const auto language = randomLanguage(random);
+
+    const WitnessPair related = decide::relatedPairW(*t, *language);
+    const bool relatedExpected = !t->inIntersection(language)->outIntersection(language)->nonEmptyW().none();
+    ASSERT_EQ(!related.none(), relatedExpected);
+    if (!related.none()) {
+      EXPECT_TRUE(validPairWitness(IATProp(t), *language, related, false));
+    }
+
+    const auto preserving = withIdentity(*t, {"a", "b", "c"});
+    const std::optional<WitnessPair> different = decide::differentPairW(*preserving, *language);
+    ASSERT_TRUE(different.has_value());
+    const bool differentExpected =
+        !preserving->inIntersection(language)->outIntersection(language)->nonFunctionalW().none();
+    ASSERT_EQ(!different->none(), differentExpected);
+    if (!different->none()) {
+      EXPECT_TRUE(validPairWitness(IPTProp(preserving), *language, *different, true));
+    }
+
+    const std::optional<WitnessTriple> shared = decide::sharedOutputW(*t, *language);
+    ASSERT_TRUE(shared.has_value());
+    const bool sharedExpected = !t->inverse()->outIntersection(language)->nonFunctionalW().none();
+    ASSERT_EQ(!shared->none(), sharedExpected);
+    if (!shared->none()) {
+      EXPECT_TRUE(validTripleWitness(ErrCorrectProp(t), *language, *shared));
+    }
+  }
+}
+
+// Whether a finite set of words is a code (Sardinas and Patterson: no
+// dangling suffix is ever a word of the set).
+bool codeBySardinasPatterson(const std::vector<std::string>& words) {
+  const std::set<std::string> code(words.begin(), words.end());
+  if (code.count("")) return false;
+  // Dangling suffixes of u in v: v = u w.
+  const auto danglings = [](const std::set<std::string>& from, const std::set<std::string>& into) {
+    std::set<std::string> out;
+    for (const std::string& u : from) {
+      for (const std::string& v : into) {
+        if (v.size() > u.size() && v.compare(0, u.size(), u) == 0) out.insert(v.substr(u.size()));
+      }
+    }
+    return out;
+  };
+  std::set<std::string> current;
+  for (const std::string& u : code) {
+    for (const std::string& v : code) {
+      if (u != v && v.size() > u.size() && v.compare(0, u.size(), u) == 0) current.insert(v.substr(u.size()));
+    }
+  }
+  std::set<std::set<std::string>> seen;
+  while (!current.empty() && seen.insert(current).second) {
+    for (const std::string& s : current) {
+      if (code.count(s)) return false;
+    }
+    std::set<std::string> next = danglings(code, current);
+    const std::set<std::string> back = danglings(current, code);
+    next.insert(back.begin(), back.end());
+    current = std::move(next);
+  }
+  return true;
+}
+
+TEST(DecideSearches, FactorizationsAgreeWithSardinasPatterson) {
+  std::mt19937 random(42);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> words;
+    const std::size_t count = 2 + random() % 4;
+    for (std::size_t k = 0; k < count; ++k) {
+      std::string word;
+      const std::size_t length = 1 + random() % 5;
+      for (std::size_t i = 0; i < length; ++i) word += (random() % 2) ? 'a' : 'b';
+      words.push_back(word);
+    }
+    SCOPED_TRACE(::testing::PrintToString(words));
+    const auto language = languageOf(words);
+    const decide::TwoFactorizations found = decide::twoFactorizationsW(*language);
+    ASSERT_EQ(found.none(), codeBySardinasPatterson(words));
+    if (!found.none()) {
+      EXPECT_TRUE(validFactorizations(*language, Factorizations{found.first, found.second}));
+    }
+  }
+}
+
+TEST(DecideSearches, LongDriftBetweenTheTapesTakesTheGeneralRoute) {
+  // Every word to itself, and a^n b to b: the input runs 70 symbols ahead of
+  // the output before the violation (a^70 b, b) shows.
+  const auto t = sftOf(3, {{0, "a", "a", 0}, {0, "b", "b", 0}, {0, "a", Epsilon, 1}, {1, "a", Epsilon, 1}, {1, "b", "b", 2}},
+                       {0}, {0, 2});
+  const auto language = regexNFA(std::string(70, 'a') + "b+b");
+  EXPECT_FALSE(decide::differentPairW(*t, *language).has_value());
+  const IPTProp property(t);
+  const Violation found = property.notSatisfiesW(language);
+  EXPECT_TRUE(validPairWitness(property, *language, found, true));
+}
+
+// A block code of `count` random binary words of length 20, as a trie.
+std::shared_ptr<FA> randomBlockCode(std::size_t count) {
+  std::mt19937 random(99);
+  std::set<std::string> words;
+  while (words.size() < count) {
+    std::string word;
+    for (int k = 0; k < 20; ++k) word += (random() % 2) ? '1' : '0';
+    words.insert(word);
+  }
+  return languageOf({words.begin(), words.end()});
+}
+
+TEST(DecideSearches, StopAtTheMemoryBudget) {
+  const auto language = randomBlockCode(2000);
+  const auto infix = infixTransducer({"0", "1"});
+  {
+    MemoryBudgetScope scope(std::make_shared<MemoryBudget>(64 * 1024));
+    EXPECT_THROW(decide::relatedPairW(*infix, *language), MemoryBudgetExceeded);
+    EXPECT_THROW(decide::twoFactorizationsW(*language), MemoryBudgetExceeded);
+  }
+  // Everything charged was given back: the same budget answers again later.
+  auto budget = std::make_shared<MemoryBudget>(std::size_t{1} << 30);
+  MemoryBudgetScope scope(budget);
+  EXPECT_TRUE(decide::relatedPairW(*infix, *language).none());
+  EXPECT_EQ(budget->used(), 0u);
+}
+
+TEST(DecideSearches, StopWhenInterrupted) {
+  const auto language = randomBlockCode(2000);
+  const InterruptFlag stop = makeInterruptFlag();
+  stop->store(true);
+  InterruptScope armed(stop);
+  EXPECT_THROW(decide::relatedPairW(*infixTransducer({"0", "1"}), *language), Interrupted);
+  EXPECT_THROW(decide::differentPairW(*oneSubstitution({"0", "1"}), *language), Interrupted);
+  EXPECT_THROW(decide::sharedOutputW(*oneSubstitution({"0", "1"}), *language), Interrupted);
+  EXPECT_THROW(decide::twoFactorizationsW(*language), Interrupted);
+}
+
+}  // namespace
+}  // namespace orvex
