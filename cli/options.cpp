@@ -231,7 +231,9 @@ std::size_t memorySize(std::string_view option, std::string_view value) {
   const char* end = digits.data() + digits.size();
   const auto [stop, status] = std::from_chars(digits.data(), end, count);
   const bool wellFormed = !digits.empty() && stop == end && status != std::errc::invalid_argument;
-  if (wellFormed && (status == std::errc::result_out_of_range || count > std::numeric_limits<std::size_t>::max() / unit)) {
+  const bool tooLarge =
+      status == std::errc::result_out_of_range || count > std::numeric_limits<std::size_t>::max() / unit;
+  if (wellFormed && tooLarge) {
     throw UnusableInput(std::string(option) + " is too large (got " + quotedArgument(value) + ").");
   }
   if (!wellFormed || count == 0) {

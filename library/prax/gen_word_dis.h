@@ -63,7 +63,7 @@ class GenWordDis {
   std::vector<std::string> sigma_;           // the alphabet, in the set's order
   std::shared_ptr<const PDistribution> pd_;  // the length distribution; never null
   std::int64_t n_tries_;                     // sample size of a test: ceil(9.53206 / e)
-  std::int64_t max_length_;                  // lengths 1 .. max_length - 1 are drawn, one of them with positive probability
+  std::int64_t max_length_;                  // lengths 1 .. max_length - 1 are drawn; one has positive probability
   MemoryCharge tableCharge_;                 // the bytes of dist_, once built
   std::optional<std::vector<double>> dist_;  // entry i: P(length 1 .. i + 1); last entry 1; max_length entries
 };

@@ -378,7 +378,8 @@ TEST(EndToEnd, MemoryLimitHoldsForEveryRequestOfABatch) {
 
   const ProgramRun generous = runProgram({"--memory-limit", "1G", "-"}, approximate + "}");
   EXPECT_EQ(generous.out,
-            "{\"result\":\"Yes, the language is approximately maximal with respect to the property.\",\"proof\":\"\"}\n");
+            "{\"result\":\"Yes, the language is approximately maximal with respect to the property.\","
+            "\"proof\":\"\"}\n");
 }
 
 }  // namespace

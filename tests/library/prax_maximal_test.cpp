@@ -1,8 +1,9 @@
 // The randomized maximality test: the coverage automaton against a brute-force
 // definition (for error correction, against the satisfaction test of each
 // enlarged language), maximal languages giving no witness, witnesses
-// re-checked exactly, the indices, the block variants and minI. Random results are checked by their properties, never by particular
-// draws; where a draw could in principle fail, the odds are noted.
+// re-checked exactly, the indices, the block variants and minI. Random
+// results are checked by their properties, never by particular draws; where
+// a draw could in principle fail, the odds are noted.
 #include <gtest/gtest.h>
 
 #include <memory>

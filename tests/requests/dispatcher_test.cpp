@@ -308,7 +308,9 @@ TEST(GetResponse, EveryRequestGetsAFreshMemoryBudget) {
     // The next request is answered normally, and two requests that together
     // hold more than one budget each get a budget of their own.
     const Handler half = holding(3000);
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(get_response(request(3, 1, limit), {half, half}, 5000).text("result"), "held");
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(get_response(request(3, 1, limit), {half, half}, 5000).text("result"), "held");
+    }
   }
 }
 
