@@ -67,6 +67,9 @@ void ResultFrame::setResult(const ResultRecord& record) {
   using vandrel::field::result;
   if (filled(record.find(error_message))) {
     display(valueText(*record.find(error_message)), true);
+  } else if (record.contains(error_message)) {
+    // A failure without a message must still replace "Calculating...".
+    display(QString::fromStdString(REQUEST_FAILED), true);
   } else if (filled(record.find(result))) {
     QString text = valueText(*record.find(result));
     if (filled(record.find(proof))) text += QLatin1Char('\n') + valueText(*record.find(proof));

@@ -17,9 +17,10 @@ class ResultFrame : public QFrame {
 
   // Plain text: the normal look and the text as it is.
   void setResult(const QString& text);
-  // A record: its error message in the error look, else its result (and proof)
-  // in the normal look; a record of neither shape leaves the panel as it was.
-  // The panel is shown in every case.
+  // A record: its error message in the error look (REQUEST_FAILED when the
+  // message is empty or none), else its result (and proof) in the normal look;
+  // a record of neither shape leaves the panel as it was. The panel is shown
+  // in every case.
   void setResult(const ResultRecord& record);
 
   QString text() const { return view_->toPlainText(); }

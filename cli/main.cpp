@@ -4,6 +4,7 @@
 // process's arguments and standard streams and turns unusable input into a
 // message and exit status 2.
 // Tested by tests/cli/program_test.cpp.
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -18,11 +19,15 @@ int main(int argc, char** argv) {
   using namespace vandrel::cli;
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const Responder respond = [](const vandrel::RequestRecord& request) { return vandrel::get_response(request); };
 
   int status = EXIT_UNUSABLE;
   try {
-    status = runCommandLine(parseCommandLine(args), respond, Streams{std::cin, std::cout, std::cerr});
+    const CommandLine line = parseCommandLine(args);
+    const std::size_t memoryLimit = line.memoryLimit.value_or(vandrel::default_memory_limit());
+    const Responder respond = [memoryLimit](const vandrel::RequestRecord& request) {
+      return vandrel::get_response(request, memoryLimit);
+    };
+    status = runCommandLine(line, respond, Streams{std::cin, std::cout, std::cerr});
   } catch (const UnusableInput& unusable) {
     std::cerr << "Error: " << unusable.what() << '\n';
   } catch (const std::exception& failure) {

@@ -101,6 +101,23 @@ double realNumber(std::string_view option, std::string_view value) {
   throw UnusableInput(std::string(option) + " needs a finite number (got " + quotedArgument(value) + ").");
 }
 
+// Bytes per unit of a --memory-limit suffix; 0 for a character that is none.
+std::size_t suffixBytes(char suffix) {
+  switch (suffix) {
+    case 'k':
+    case 'K':
+      return std::size_t{1} << 10;
+    case 'm':
+    case 'M':
+      return std::size_t{1} << 20;
+    case 'g':
+    case 'G':
+      return std::size_t{1} << 30;
+    default:
+      return 0;
+  }
+}
+
 std::string choiceNames(std::span<const Choice> choices) {
   std::string names;
   for (const Choice& c : choices) names += (names.empty() ? "" : ", ") + std::string(c.name);
@@ -191,6 +208,9 @@ const RequestOption* findRequestOption(std::string_view name) {
   return nullptr;
 }
 
+// Options of the run rather than of a request: they combine with every mode.
+bool isRunOption(std::string_view option) { return option == "--batch" || option == "--memory-limit"; }
+
 bool isFlag(std::string_view option) {
   return option == "--help" || option == "-h" || option == "--version" || option == "--dump-request";
 }
@@ -198,6 +218,31 @@ bool isFlag(std::string_view option) {
 const std::string kSeeHelp = " See 'vandrel --help'.";
 
 }  // namespace
+
+std::size_t memorySize(std::string_view option, std::string_view value) {
+  const std::string chars = trimmed(value);
+  std::size_t unit = 1;
+  std::string_view digits(chars);
+  if (!digits.empty() && suffixBytes(digits.back()) != 0) {
+    unit = suffixBytes(digits.back());
+    digits.remove_suffix(1);
+  }
+  std::size_t count = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, status] = std::from_chars(digits.data(), end, count);
+  const bool wellFormed = !digits.empty() && stop == end && status != std::errc::invalid_argument;
+  const bool tooLarge =
+      status == std::errc::result_out_of_range || count > std::numeric_limits<std::size_t>::max() / unit;
+  if (wellFormed && tooLarge) {
+    throw UnusableInput(std::string(option) + " is too large (got " + quotedArgument(value) + ").");
+  }
+  if (!wellFormed || count == 0) {
+    throw UnusableInput(std::string(option) +
+                        " needs a positive number of bytes, optionally followed by K, M or G (got " +
+                        quotedArgument(value) + ").");
+  }
+  return count * unit;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
@@ -229,14 +274,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     const RequestOption* requestOption = findRequestOption(option);
-    if (option != "--batch" && requestOption == nullptr) {
+    if (!isRunOption(option) && requestOption == nullptr) {
       throw UnusableInput("Unknown option " + quotedArgument(option) + "." + kSeeHelp);
     }
     if (!value) {
       if (i + 1 >= args.size()) throw UnusableInput(option + " needs a value." + kSeeHelp);
       value = args[++i];
     }
-    if (requestOption == nullptr) {
+    if (option == "--memory-limit") {
+      line.memoryLimit = memorySize(option, *value);
+    } else if (requestOption == nullptr) {
       batch = *value;
     } else {
       requestOption->apply(option, *value, request);
@@ -306,6 +353,11 @@ A request from options (the fields not given take the window's starting values):
   --time-limit SECONDS  give up after this long (default 60; 0 means no limit)
 
 Other options:
+  --memory-limit SIZE   the memory each request may hold, in bytes, or with a
+                        suffix K, M or G (powers of 1024); past it the request
+                        is answered "There is not enough memory to answer this
+                        request." (default: half the machine's physical memory).
+                        Applies to every request of the run, batch included.
   --dump-request        print the request record instead of answering it
   --help                print this help
   --version             print the version

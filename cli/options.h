@@ -4,7 +4,10 @@
 // Tested by tests/cli/options_test.cpp and tests/cli/program_test.cpp.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "requests/records.h"
@@ -24,12 +27,19 @@ struct CommandLine {
   std::string source;        // Single and Batch: the file name, "-" for standard input
   RequestRecord request;     // Options: every request field, in the window's order
   bool dumpRequest = false;  // print the request record instead of answering it
+  std::optional<std::size_t> memoryLimit;  // bytes each request may hold; none: the default
 };
 
 // Reads the arguments (without the program name). Throws UnusableInput for an
 // unknown option, a missing or malformed value, a file that cannot be read as
 // text, or a combination of modes.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// A size in bytes as --memory-limit takes it: a positive whole number with
+// an optional suffix K, M or G (any case; powers of 1024). Throws
+// UnusableInput for anything else, a size of 0 and a size beyond the
+// addressable range.
+std::size_t memorySize(std::string_view option, std::string_view value);
 
 // The text of --help and --version, each ending with a line break.
 std::string helpText();

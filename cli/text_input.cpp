@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "cli/unusable_input.h"
+#include "requests/util.h"
 
 namespace vandrel::cli {
 
@@ -62,18 +63,7 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-std::string withLineFeeds(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      result += text[i];
-    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-      result += '\n';
-    }
-  }
-  return result;
-}
+std::string withLineFeeds(std::string_view text) { return with_line_feeds(text); }
 
 std::string readWholeStream(std::istream& in, std::string_view what) {
   std::string content;

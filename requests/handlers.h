@@ -3,10 +3,12 @@
 // get_response refuses a request without question or property, picks the
 // handler of the question and runs it on the calling thread, or, under a time
 // limit, on a worker thread armed for interruption while the caller waits at
-// most the limit. The handlers themselves live in the other handlers_* sources.
+// most the limit. Either way the handler runs under a fresh memory budget.
+// The handlers themselves live in the other handlers_* sources.
 // Tested by tests/requests/dispatcher_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,12 +49,23 @@ struct HandlerTable {
 // The two handlers above.
 HandlerTable standard_handlers();
 
-// Answers one request with the standard handlers.
+// The memory one request may hold unless its caller says otherwise: half the
+// machine's physical memory (no limit when the system does not tell it).
+std::size_t default_memory_limit();
+
+// Answers one request with the standard handlers, under the default memory
+// limit or the given one (in bytes).
 ResultRecord get_response(const RequestRecord& data);
-// Answers one request with the given handlers. A question outside 0-4 matches
-// no rule and gives an empty record. A failure the handler raises reaches the
-// caller unchanged, with or without a time limit.
+ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitBytes);
+// Answers one request with the given handlers. Question, property type and
+// time limit may also be texts that spell numbers. A question outside 0-4
+// matches no rule and gives an empty record. The handler runs under a fresh
+// memory budget of `memoryLimitBytes`; running out of it (or of memory) gives
+// the error record "There is not enough memory to answer this request.". Any
+// other failure the handler raises reaches the caller unchanged, with or
+// without a time limit.
 ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers);
+ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers, std::size_t memoryLimitBytes);
 
 // Runs the handler on a worker thread and waits at most `seconds` (fractions
 // allowed; a limit too large to wait for is waited out without bound). Gives

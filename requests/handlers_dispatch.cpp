@@ -1,22 +1,32 @@
-// The dispatcher (get_response) and the time-limit runner.
+// The dispatcher (get_response), the time-limit runner and the memory budget
+// of each request.
 //
 // The runner hands the handler, a copy of the record and an interrupt flag to
 // a detached worker through one shared block; the caller waits on a condition
 // variable until the worker reports or the limit passes. On expiry the caller
 // sets the flag and leaves: the worker stops at its next checkInterrupt(), and
 // the shared block, with whatever the worker produced, dies with the worker.
+// Every request runs its handler inside a fresh memory budget armed on the
+// thread that computes it, so a spent budget is answered as an error record
+// on either path and leaves nothing charged for the next request.
 // Tested by tests/requests/dispatcher_test.cpp.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 
+#include <unistd.h>
+
+#include "common/budget.h"
 #include "common/interrupt.h"
 #include "requests/handlers.h"
+#include "requests/quenta_shared.h"
 
 namespace vandrel {
 
@@ -85,14 +95,22 @@ void runOnWorker(const std::shared_ptr<LimitedRun>& run) {
 // deadline arithmetic cannot overflow.
 constexpr double kLongestTimedWait = 1e9;
 
-// The question as a whole number, when it is one (an integral real counts).
-std::optional<std::int64_t> questionNumber(const RequestRecord& data) {
-  if (auto q = data.integer(field::question)) return q;
+// A whole-number field as a number: an integer, an integral real or a text
+// that spells a whole number, as the handlers read such fields.
+std::optional<std::int64_t> wholeNumber(const RequestRecord& data, std::string_view name) {
+  if (auto number = data.integer(name)) return number;
+  if (auto text = data.text(name)) return detail::readWholeNumber(*text);
   // Reals far outside the question range are left alone: converting them is undefined.
-  if (auto r = data.real(field::question); r && std::abs(*r) < 1e9 && *r == std::trunc(*r)) {
+  if (auto r = data.real(name); r && std::abs(*r) < 1e9 && *r == std::trunc(*r)) {
     return static_cast<std::int64_t>(*r);
   }
   return std::nullopt;
+}
+
+// Whether a question or property field holds a choice: filled, and not a
+// text that spells 0.
+bool chosen(const RequestRecord& data, std::string_view name) {
+  return filled(data.find(name)) && wholeNumber(data, name) != 0;
 }
 
 const Handler* handlerFor(std::optional<std::int64_t> question, const HandlerTable& handlers) {
@@ -109,11 +127,27 @@ const Handler* handlerFor(std::optional<std::int64_t> question, const HandlerTab
   }
 }
 
-// The limit in seconds when the record sets one greater than 0.
+// The limit in seconds when the record sets one greater than 0, as a number
+// or as a text that spells one.
 std::optional<double> timeLimit(const RequestRecord& data) {
-  std::optional<double> limit = data.real(field::time_limit);
+  const std::optional<std::string> text = data.text(field::time_limit);
+  const std::optional<double> limit = text ? detail::readReal(*text) : data.real(field::time_limit);
   if (limit && *limit > 0) return limit;
   return std::nullopt;
+}
+
+// The handler inside a fresh budget of its own, armed on whichever thread
+// runs it; a spent budget (or memory that ran out) becomes the error record.
+Handler withMemoryBudget(const Handler& handler, std::size_t memoryLimitBytes) {
+  return [handler, memoryLimitBytes](const RequestRecord& data) {
+    const orvex::MemoryBudgetScope armed(std::make_shared<orvex::MemoryBudget>(memoryLimitBytes));
+    try {
+      return handler(data);
+    } catch (const std::bad_alloc& spent) {
+      // The request's objects are gone by now, and with them its charges.
+      return error_for_failure(spent);
+    }
+  };
 }
 
 }  // namespace
@@ -156,22 +190,39 @@ bool wait_for_abandoned_computations(double seconds) {
   return workers.changed.wait_for(lock, wait, [&] { return workers.count == 0; });
 }
 
+std::size_t default_memory_limit() {
+  static const std::size_t limit = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::size_t>::max();
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
+  }();
+  return limit;
+}
+
 HandlerTable standard_handlers() { return {handle_satisfaction_maximality, handle_construction}; }
 
-ResultRecord get_response(const RequestRecord& data) {
+ResultRecord get_response(const RequestRecord& data) { return get_response(data, default_memory_limit()); }
+
+ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitBytes) {
   static const HandlerTable handlers = standard_handlers();
-  return get_response(data, handlers);
+  return get_response(data, handlers, memoryLimitBytes);
 }
 
 ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers) {
-  if (!filled(data.find(field::question))) return error("Please select a question.");
-  if (!filled(data.find(field::property_type))) return error("Please select a property type.");
-  const Handler* handler = handlerFor(questionNumber(data), handlers);
+  return get_response(data, handlers, default_memory_limit());
+}
+
+ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers, std::size_t memoryLimitBytes) {
+  if (!chosen(data, field::question)) return error("Please select a question.");
+  if (!chosen(data, field::property_type)) return error("Please select a property type.");
+  const Handler* handler = handlerFor(wholeNumber(data, field::question), handlers);
   if (handler == nullptr) return ResultRecord{};
 
+  const Handler budgeted = withMemoryBudget(*handler, memoryLimitBytes);
   const std::optional<double> limit = timeLimit(data);
-  if (!limit) return (*handler)(data);
-  std::optional<ResultRecord> result = run_with_time_limit(*limit, *handler, data);
+  if (!limit) return budgeted(data);
+  std::optional<ResultRecord> result = run_with_time_limit(*limit, budgeted, data);
   if (!result) return error("The function timed out.");
   return std::move(*result);
 }

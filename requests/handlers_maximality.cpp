@@ -64,12 +64,14 @@ ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton
   std::optional<orvex::GenWordDis> sampler;
   try {
     sampler.emplace(distribution, automaton->Sigma, eps);
-  } catch (const orvex::OrvexGeneralError& tooLarge) {
-    // The parameters ask for words too long to tabulate.
-    return error(tooLarge.msg);
+  } catch (const orvex::OrvexGeneralError& unusable) {
+    // The parameters ask for words too long to tabulate, or leave none to draw.
+    return error(unusable.msg);
   }
-  const auto& transducer = *dynamic_cast<const orvex::IPTProp&>(*prop).standardAut();
-  const std::optional<orvex::Word> witness = orvex::prax_maximal_nfa(*sampler, automaton, transducer);
+  // The property's own coverage: for error correction, the words clashing
+  // with the language through a common output.
+  const auto& transducerProperty = dynamic_cast<const orvex::IPTProp&>(*prop);
+  const std::optional<orvex::Word> witness = orvex::prax_maximal_nfa(*sampler, automaton, transducerProperty);
   if (!witness) return answer("Yes, the language is approximately maximal with respect to the property.", "");
   std::string word;
   for (const std::string& symbol : witness->data) word += symbol;

@@ -5,7 +5,6 @@
 // Tested by tests/requests/handlers_satisfaction_test.cpp.
 #include <cmath>
 
-#include "common/interrupt.h"
 #include "common/text_errors.h"
 #include "requests/expand_carets.h"
 #include "requests/handlers.h"
@@ -60,9 +59,8 @@ std::variant<ResultRecord, std::shared_ptr<orvex::FA>> language_automaton(const 
     return error(AUTOMATON_INCORRECT_FORMAT);
   } catch (const orvex::ObjectBuildError&) {
     return error("This should be an NFA, not a DFA");
-  } catch (const orvex::Interrupted&) {
-    throw;
   } catch (const std::exception&) {
+    rethrow_if_not_input_fault();
     return error("Unexpected error parsing automaton.");
   }
   if (const auto* automaton = std::get_if<std::shared_ptr<orvex::FA>>(&read)) return *automaton;
@@ -81,9 +79,8 @@ std::shared_ptr<orvex::CodeProperty> inputPreservingProperty(std::int64_t proper
     if (object == nullptr) return nullptr;
     if (propertyType == 3) return std::make_shared<orvex::IPTProp>(*object);
     return std::make_shared<orvex::ErrCorrectProp>(*object);
-  } catch (const orvex::Interrupted&) {
-    throw;
   } catch (const std::exception&) {
+    rethrow_if_not_input_fault();
     return nullptr;
   }
 }
@@ -149,9 +146,8 @@ std::shared_ptr<orvex::CodeProperty> thetaProperty(const std::string& t_str,
   }
   try {
     return construct_input_alt_prop(t_str, automaton->Sigma);
-  } catch (const orvex::Interrupted&) {
-    throw;
   } catch (const std::exception&) {
+    rethrow_if_not_input_fault();
     return nullptr;
   }
 }
@@ -167,7 +163,8 @@ ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
 
   ThetaMap theta;
   try {
-    theta = parse_theta_str(data.text(field::theta_text).value_or(""));
+    // Every front end gets the cleaning the window gives its text areas.
+    theta = parse_theta_str(strip_blanks(with_line_feeds(data.text(field::theta_text).value_or(""))));
   } catch (const ThetaFormatError&) {
     return error("Theta appears to be incorrectly formatted.");
   }

@@ -1,12 +1,15 @@
-// Shared handler helpers: number reading for request values and the alphabet
-// check between a language and a property.
+// Shared handler helpers: number reading for request values, the filter of
+// failures that are no fault of the input, and the alphabet check between a
+// language and a property.
 // Tested by tests/requests/quenta_shared_test.cpp.
 #include "requests/quenta_shared.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 
+#include "common/interrupt.h"
 #include "requests/util.h"
 
 namespace vandrel {
@@ -40,6 +43,18 @@ std::optional<double> readReal(std::string_view text) {
 }
 
 }  // namespace detail
+
+void rethrow_if_not_input_fault() {
+  try {
+    throw;
+  } catch (const orvex::Interrupted&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // The input's fault: the caller answers with its refusal.
+  }
+}
 
 bool is_subset(const std::set<std::string>& automatonSigma, const std::set<std::string>& propertySigma,
                bool plainTrajectoryProperty) {

@@ -27,6 +27,11 @@ class IncorrectFormat : public std::runtime_error {
 };
 }  // namespace quenta_shared
 
+// Call inside a handler of std::exception: rethrows the failure being handled
+// when it is no fault of the input (an interruption, or memory that ran out),
+// so that a "cannot read this" refusal never hides it.
+void rethrow_if_not_input_fault();
+
 namespace detail {
 // The whole number a text spells (blanks around it allowed), if it spells one
 // that fits.

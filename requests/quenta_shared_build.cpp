@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 
-#include "common/interrupt.h"
 #include "common/text_errors.h"
 #include "reex/reex.h"
 #include "requests/quenta_shared.h"
@@ -60,9 +59,8 @@ orvex::ReadResult construct_automaton(std::string_view aut_str) {
   }
   try {
     return std::shared_ptr<orvex::FA>(expressionAutomaton(aut_str));
-  } catch (const orvex::Interrupted&) {
-    throw;
   } catch (const std::exception&) {
+    rethrow_if_not_input_fault();
     throw quenta_shared::IncorrectFormat("could not build automaton");
   }
 }
@@ -71,17 +69,15 @@ std::string detect_automaton_type(std::string_view aut_str) {
   try {
     readObjectText(aut_str);
     return "readOneFromString";
-  } catch (const orvex::Interrupted&) {
-    throw;
   } catch (const std::exception&) {
+    rethrow_if_not_input_fault();
     // Any reader failure: the expression route decides.
   }
   try {
     expressionAutomaton(aut_str);
     return "str2regexp";
-  } catch (const orvex::Interrupted&) {
-    throw;
   } catch (const std::exception&) {
+    rethrow_if_not_input_fault();
     throw quenta_shared::IncorrectFormat("could not read from string");
   }
 }
@@ -94,9 +90,8 @@ std::shared_ptr<orvex::CodeProperty> construct_input_alt_prop(std::string_view t
   } catch (const orvex::TextSyntaxError&) {
     try {
       return orvex::buildTrajPropS(strip_blanks(t_str), sigma);
-    } catch (const orvex::Interrupted&) {
-      throw;
     } catch (const std::exception&) {
+      rethrow_if_not_input_fault();
       throw quenta_shared::IncorrectFormat();
     }
   }

@@ -81,7 +81,10 @@ ResultRecord error_for_failure(const std::exception& failure) {
   if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
     return error("There is not enough memory to answer this request.");
   }
-  return error(failure.what());
+  const std::string message = failure.what();
+  // An empty message would show nothing and leave the user guessing.
+  if (message.empty()) return error(REQUEST_FAILED);
+  return error(message);
 }
 
 }  // namespace vandrel

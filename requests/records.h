@@ -86,6 +86,9 @@ inline constexpr std::string_view isSatisfied = "isSatisfied";
 inline const std::string PROPERTY_INCORRECT_FORMAT = "The property appears to be incorrectly formatted.";
 inline const std::string AUTOMATON_INCORRECT_FORMAT = "The automaton or regular expression appears to be invalid.";
 
+// Said of a failure that brings no message of its own.
+inline const std::string REQUEST_FAILED = "The request failed.";
+
 // Whether a field holds something: present and not none, false, zero or empty
 // text (the tests a dynamic reader would make of a missing or unset field).
 bool filled(const Value* value);
@@ -94,7 +97,8 @@ bool filled(const Value* value);
 ResultRecord error(std::string err);
 
 // The error record shown for a failure nothing below the caller handled: its
-// own text, except that running out of memory is said in plain words.
+// own text, except that running out of memory is said in plain words and an
+// empty text becomes REQUEST_FAILED.
 ResultRecord error_for_failure(const std::exception& failure);
 
 }  // namespace vandrel

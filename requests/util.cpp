@@ -63,6 +63,19 @@ std::string strip_blanks(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+std::string with_line_feeds(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      result += text[i];
+    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      result += '\n';
+    }
+  }
+  return result;
+}
+
 std::string remove_comments(std::string_view text) {
   static const PcrePattern carriageReturn("\r");
   static const PcrePattern commentLine("\n#[^\n]+\n");

@@ -22,6 +22,10 @@ class IncorrectFormat : public std::runtime_error {
 // The text without surrounding blanks and line breaks.
 std::string strip_blanks(std::string_view text);
 
+// The text with every CR LF and lone CR turned into one line break, as a file
+// saved on another system reads in the window's text areas.
+std::string with_line_feeds(std::string_view text);
+
 // Carriage returns gone, comment lines and trailing "#" remarks removed.
 std::string remove_comments(std::string_view text);
 

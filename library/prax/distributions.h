@@ -17,6 +17,9 @@ class PDistribution {
   // The greatest length worth considering for an error e, when the kind knows
   // one in closed form; none otherwise (the sampler then sums f).
   virtual std::optional<std::int64_t> max_length(double e) const;
+  // A length below which every probability is 0 (0 when the kind cannot say);
+  // the sampler starts its search for a drawable length there.
+  virtual std::int64_t least_length() const { return 0; }
 };
 
 // f(n) = (n + 1 - d)^-t / zeta(t) for n >= d, 0 below d.
@@ -29,6 +32,7 @@ class Dirichlet : public PDistribution {
   // The rounding up of (1 / (zeta(t) e))^(1/(t-1)) + d - 1, saturated at the
   // largest int64; e must be positive.
   std::optional<std::int64_t> max_length(double e) const override;
+  std::int64_t least_length() const override { return d_; }
   // The mean length; infinite for t <= 2, where the series diverges.
   double average() const;
   // Probability of the lengths d to n.
@@ -61,6 +65,7 @@ class Lambert : public PDistribution {
   Lambert(std::int64_t d, double z);
 
   double f(std::int64_t n) const override;
+  std::int64_t least_length() const override { return d_; }
   // The mean length d + q / (1 - q).
   double average() const;
 

@@ -2,13 +2,15 @@
 //
 // The maximal length comes from the distribution's closed form for half the
 // error bound, or else from summing f until the remaining mass falls below
-// it. The cumulative table gives lengths 1 .. max_length - 1 their
-// probabilities and puts the rest of the mass on the last entry, which stands
-// for "too long" and yields none. Lengths are found by an iterative binary
+// it; a maximal length that leaves no drawable length of positive
+// probability is refused. The cumulative table gives lengths 1 .. max_length - 1
+// their probabilities and puts the rest of the mass on the last entry, which
+// stands for "too long" and yields none. Lengths are found by an iterative binary
 // search; randomness comes from the thread's generator, never reseeded here.
 // Tested by tests/library/prax_sampler_test.cpp.
 #include "prax/gen_word_dis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,6 +33,11 @@ GenWordDis::GenWordDis(std::shared_ptr<const PDistribution> f, const std::set<st
     : sigma_(alf.begin(), alf.end()), pd_(std::move(f)), n_tries_(praxSampleSize(e)), max_length_(0) {
   if (!pd_) throw OrvexGeneralError("The sampler needs a length distribution");
   max_length_ = computeMaxLength(e);
+  if (!drawsSomeWordP()) {
+    throw OrvexGeneralError(
+        "The maximal word length to sample leaves no word of positive probability to draw; choose a smaller "
+        "error bound or a faster decreasing distribution");
+  }
   if (strict) precompute();
 }
 
@@ -55,13 +62,21 @@ std::int64_t GenWordDis::computeMaxLength(double e) const {
     throw OrvexGeneralError("The maximal word length to sample exceeds " + std::to_string(MAX_SAMPLER_LENGTH) +
                             "; choose a larger error bound or a faster decreasing distribution");
   }
-  // A bound below 1 would leave no table entry to stand for "too long";
-  // with max_length 1 every draw is none, as the bound intends.
-  return length < 1 ? 1 : length;
+  return length;
+}
+
+bool GenWordDis::drawsSomeWordP() const {
+  // The empty word is never drawn; below least_length every probability is 0.
+  for (std::int64_t n = std::max<std::int64_t>(1, pd_->least_length()); n < max_length_; ++n) {
+    if ((n & 0xFFF) == 0) checkInterrupt();
+    if (pd_->f(n) > 0) return true;
+  }
+  return false;
 }
 
 void GenWordDis::precompute() {
   if (dist_) return;
+  tableCharge_.add(static_cast<std::size_t>(max_length_) * sizeof(double));
   std::vector<double> table(static_cast<std::size_t>(max_length_));
   double cumulative = 0.0;
   for (std::int64_t i = 1; i < max_length_; ++i) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/budget.h"
 #include "common/word.h"
 #include "prax/distributions.h"
 
@@ -30,7 +31,11 @@ class GenWordDis {
   // Sampler over the alphabet `alf` with length distribution `f` for the
   // error bound e (> 0); `strict` builds the table at once. Refuses, with
   // OrvexGeneralError, a bound that is not positive or too small to count
-  // draws, and a maximal length over MAX_SAMPLER_LENGTH.
+  // draws, a maximal length over MAX_SAMPLER_LENGTH, and a maximal length
+  // that leaves no length of positive probability to draw (a test on such a
+  // sampler would draw nothing and answer without looking). The table is
+  // charged to the memory budget of the constructing thread, so a sampler
+  // can be neither copied nor moved.
   GenWordDis(std::shared_ptr<const PDistribution> f, const std::set<std::string>& alf, double e,
              bool strict = false);
 
@@ -52,11 +57,14 @@ class GenWordDis {
 
  private:
   std::int64_t computeMaxLength(double e) const;
+  // Whether some length 1 .. max_length - 1 has positive probability.
+  bool drawsSomeWordP() const;
 
   std::vector<std::string> sigma_;           // the alphabet, in the set's order
   std::shared_ptr<const PDistribution> pd_;  // the length distribution; never null
   std::int64_t n_tries_;                     // sample size of a test: ceil(9.53206 / e)
-  std::int64_t max_length_;                  // lengths 1 .. max_length - 1 are drawn; >= 1
+  std::int64_t max_length_;                  // lengths 1 .. max_length - 1 are drawn; one has positive probability
+  MemoryCharge tableCharge_;                 // the bytes of dist_, once built
   std::optional<std::vector<double>> dist_;  // entry i: P(length 1 .. i + 1); last entry 1; max_length entries
 };
 

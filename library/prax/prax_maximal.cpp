@@ -4,8 +4,10 @@
 // (fast input products projected to their outputs) and two unions, with no
 // determinization; the test then spends the sampler's n_tries draws on
 // membership tests, which share the work of common prefixes
-// (prax_maximal_membership.h), and stops at the first rejected word.
-// Randomness comes from the sampler, which uses the thread's generator.
+// (prax_maximal_membership.h), and stops at the first rejected word. For
+// error correction the clash relation T;T^-1 is symmetric, so one image of it
+// serves for both directions. Randomness comes from the sampler, which uses
+// the thread's generator.
 // Tested by tests/library/prax_maximal_test.cpp.
 #include "prax/prax_maximal.h"
 
@@ -19,6 +21,14 @@ std::shared_ptr<NFA> coverageAutomaton(const SFT& transducer, const std::shared_
   return image->disj(inverseImage)->disj(automaton);
 }
 
+std::shared_ptr<NFA> coverageAutomaton(const IPTProp& prop, const std::shared_ptr<FA>& automaton) {
+  const std::shared_ptr<SFT> channel = prop.standardAut();
+  if (dynamic_cast<const ErrCorrectProp*>(&prop) == nullptr) return coverageAutomaton(*channel, automaton);
+  // Two words clash when the channel can turn both into one word.
+  const std::shared_ptr<SFT> clash = channel->composition(channel->inverse());
+  return clash->runOnNFA(automaton)->disj(automaton);
+}
+
 std::optional<Word> prax_univ_nfa(GenWordDis& g, const FA& a, [[maybe_unused]] bool debug) {
   const std::int64_t draws = g.prax_parameters().first;
   MembershipTester membership(a);
@@ -29,11 +39,18 @@ std::optional<Word> prax_univ_nfa(GenWordDis& g, const FA& a, [[maybe_unused]] b
   return std::nullopt;
 }
 
-std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const SFT& transducer,
-                                     bool debug) {
-  const std::shared_ptr<NFA> coverage = coverageAutomaton(transducer, a);
+namespace {
+
+std::optional<Word> firstUncovered(GenWordDis& g, const std::shared_ptr<NFA>& coverage, bool debug) {
   coverage->trim();
   return prax_univ_nfa(g, *coverage, debug);
+}
+
+}  // namespace
+
+std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const SFT& transducer,
+                                     bool debug) {
+  return firstUncovered(g, coverageAutomaton(transducer, a), debug);
 }
 
 double unive_index(GenWordDis& g, const FA& aut) {
@@ -53,11 +70,11 @@ double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const SFT
 
 std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const IPTProp& prop,
                                      bool debug) {
-  return prax_maximal_nfa(g, a, *prop.standardAut(), debug);
+  return firstUncovered(g, coverageAutomaton(prop, a), debug);
 }
 
 double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const IPTProp& prop) {
-  return maximality_index(g, aut, *prop.standardAut());
+  return unive_index(g, *coverageAutomaton(prop, aut));
 }
 
 }  // namespace orvex

@@ -2,15 +2,18 @@
 //
 // A language L is maximal for a transducer property with transducer T when
 // every word lies in the coverage L | T(L) | T^-1(L): a word outside it can
-// be added. Deciding that is a universality test; here it is replaced by
-// drawing the sampler's words and reporting the first one the coverage
-// rejects. Indices give the share of accepted draws; the block variants draw
-// words of the one length of a block language; minI builds a T-independent
-// language from the complement of the coverage.
+// be added. For an error-correction property with channel T the words that
+// clash with L are those sharing an output with a word of L, so its coverage
+// is L | R(L) with R = T followed by T^-1. Deciding maximality is a
+// universality test; here it is replaced by drawing the sampler's words and
+// reporting the first one the coverage rejects. Indices give the share of
+// accepted draws; the block variants draw words of the one length of a block
+// language; minI builds a T-independent language from the complement of the
+// coverage.
 //
-// Every operation takes the property's standard-form transducer T; the
-// property forms use the property's transducer. The `debug` flags have no
-// effect. A drawn symbol outside an automaton's alphabet counts as rejected.
+// The transducer forms take T and use the first coverage; the property forms
+// pick the coverage of the property's kind. The `debug` flags have no effect.
+// A drawn symbol outside an automaton's alphabet counts as rejected.
 // Tested by tests/library/prax_maximal_test.cpp.
 #pragma once
 
@@ -28,6 +31,10 @@ namespace orvex {
 // The coverage automaton T(L) | T^-1(L) | L of the automaton's language L,
 // united in this order, not trimmed.
 std::shared_ptr<NFA> coverageAutomaton(const SFT& transducer, const std::shared_ptr<FA>& automaton);
+// The coverage of the property's kind: R(L) | L for an error-correction
+// property (R = T then T^-1), the transducer coverage above for every other
+// one. Not trimmed. PropertyTypeError for a general-form transducer.
+std::shared_ptr<NFA> coverageAutomaton(const IPTProp& prop, const std::shared_ptr<FA>& automaton);
 
 // The first of the sampler's n_tries draws that the automaton rejects (draws
 // that are none count as draws), or none.
@@ -51,13 +58,13 @@ bool prax_block_univ_nfa(double eps, const std::shared_ptr<FA>& a, bool debug = 
 double block_unive_index(double eps, const std::shared_ptr<FA>& a);
 // The same tests on the coverage automaton (empty-word transitions removed,
 // trimmed) intersected with all words of length m over a's alphabet; the
-// draws are those of a. False / 0 when a accepts nothing.
+// draws are those of a, so coverage and draws range over a's alphabet.
+// False / 0 when a accepts nothing.
 bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const SFT& transducer, bool debug = false);
 double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const SFT& transducer);
 
-// The property forms use the property's standard-form transducer
-// (PropertyTypeError for a general-form one), whatever the property's kind:
-// the error-correction property too is tested with its own transducer.
+// The property forms test the coverage of the property's kind (see
+// coverageAutomaton); PropertyTypeError for a general-form transducer.
 std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const IPTProp& prop,
                                      bool debug = false);
 double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const IPTProp& prop);

@@ -3,9 +3,10 @@
 //
 // A draw is m symbols chosen uniformly from the language's alphabet; the
 // sample size is that of the sampler for the same error bound. The maximality
-// forms intersect the coverage automaton with all words of length m over the
-// language's alphabet and test that intersection, over its own alphabet, with
-// the same kind of draws.
+// forms test the language's own draws against the coverage automaton: every
+// draw already is a word of length m over the language's alphabet, so the
+// coverage restricted to those words answers exactly as the coverage does,
+// and coverage and draws range over the same alphabet.
 // Tested by tests/library/prax_maximal_test.cpp.
 #include <cstdint>
 #include <string>
@@ -15,7 +16,6 @@
 #include "common/interrupt.h"
 #include "common/random.h"
 #include "common/symbols.h"
-#include "fl/fl.h"
 #include "prax/prax_maximal.h"
 #include "prax/prax_maximal_membership.h"
 
@@ -81,17 +81,21 @@ double acceptedShare(const BlockSample& sample, const FA& tested) {
   return static_cast<double>(accepted) / static_cast<double>(sample.draws);
 }
 
-// The coverage automaton restricted to the words of a's block length over
-// a's alphabet; null when a accepts nothing. The block tests then draw over
-// this automaton's own alphabet, which also holds the symbols the transducer
-// writes.
-std::shared_ptr<FA> blockCoverageOf(const std::shared_ptr<FA>& a, const SFT& transducer) {
-  const std::optional<std::size_t> length = blockLengthOf(*a);
-  if (!length) return nullptr;
-  const std::shared_ptr<NFA> coverage = coverageAutomaton(transducer, a);
-  coverage->eliminateEpsilonTransitions();
+// Whether the coverage (trimmed first) accepts all of a's draws; false when
+// a accepts nothing.
+bool blockDrawsCovered(double eps, const std::shared_ptr<FA>& a, const std::shared_ptr<NFA>& coverage) {
+  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
+  if (!sample) return false;
   coverage->trim();
-  return coverage & sigmaInitialSegment(a->Sigma, *length, true);
+  return acceptsAllDraws(*sample, *coverage);
+}
+
+// The share of a's draws the coverage accepts; 0 when a accepts nothing.
+double blockCoveredShare(double eps, const std::shared_ptr<FA>& a, const std::shared_ptr<NFA>& coverage) {
+  const std::optional<BlockSample> sample = blockSampleOf(eps, *a);
+  if (!sample) return 0.0;
+  coverage->trim();
+  return acceptedShare(*sample, *coverage);
 }
 
 }  // namespace
@@ -108,21 +112,20 @@ double block_unive_index(double eps, const std::shared_ptr<FA>& a) {
 
 bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const SFT& transducer,
                             [[maybe_unused]] bool debug) {
-  const std::shared_ptr<FA> restricted = blockCoverageOf(a, transducer);
-  return restricted && prax_block_univ_nfa(eps, restricted, debug);
+  return blockDrawsCovered(eps, a, coverageAutomaton(transducer, a));
 }
 
 double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const SFT& transducer) {
-  const std::shared_ptr<FA> restricted = blockCoverageOf(a, transducer);
-  return restricted ? block_unive_index(eps, restricted) : 0.0;
+  return blockCoveredShare(eps, a, coverageAutomaton(transducer, a));
 }
 
-bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop, bool debug) {
-  return prax_block_maximal_nfa(eps, a, *prop.standardAut(), debug);
+bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop,
+                            [[maybe_unused]] bool debug) {
+  return blockDrawsCovered(eps, a, coverageAutomaton(prop, a));
 }
 
 double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop) {
-  return block_maximality_index(eps, a, *prop.standardAut());
+  return blockCoveredShare(eps, a, coverageAutomaton(prop, a));
 }
 
 }  // namespace orvex

@@ -62,8 +62,21 @@ void MembershipTester::flatten(const NFA& nfa) {
     std::sort(arcs_.begin() + static_cast<std::ptrdiff_t>(rowBegin), arcs_.end());
     epsilonStart_.push_back(epsilonTargets_.size());
     arcStart_.push_back(arcs_.size());
+    charge_.setTo(heldBytes());
   }
   stamp_.assign(n, 0);
+  charge_.setTo(heldBytes());
+}
+
+std::size_t MembershipTester::heldBytes() const {
+  // A cached set also costs a hash node, its vector header and its entries in
+  // sets_ and accepting_.
+  constexpr std::size_t kPerSet = 96;
+  const std::size_t words = initial_.capacity() + epsilonTargets_.capacity() + stamp_.capacity() +
+                            scratch_.capacity() + stored_;
+  return words * sizeof(std::uint32_t) + final_.capacity() +
+         (epsilonStart_.capacity() + arcStart_.capacity()) * sizeof(std::size_t) +
+         arcs_.capacity() * sizeof(arcs_[0]) + sets_.size() * kPerSet + next_.capacity() * sizeof(std::int64_t);
 }
 
 void MembershipTester::startGeneration() {
@@ -103,6 +116,7 @@ void MembershipTester::resetCache() {
     }
   }
   closeScratch();
+  charge_.setTo(heldBytes());
   start_ = subsetOf(std::vector<std::uint32_t>(scratch_));
 }
 
@@ -117,6 +131,7 @@ std::uint32_t MembershipTester::subsetOf(std::vector<std::uint32_t>&& states) {
   sets_.push_back(&inserted->first);
   accepting_.push_back(accepting ? 1 : 0);
   next_.resize(next_.size() + symbolId_.size(), kUnknown);
+  charge_.setTo(heldBytes());
   return id;
 }
 

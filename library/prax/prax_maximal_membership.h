@@ -5,8 +5,10 @@
 // subset construction): words that share a prefix share its work, and the
 // large empty-word closures of coverage automata are computed once instead of
 // once per draw. The cache is dropped whenever it would hold more than a
-// budget of state entries, which bounds its memory. Other automata (DFAs) are
-// asked directly. A symbol outside the automaton's alphabet rejects the word.
+// budget of state entries, which bounds its memory. The arrays and the cache
+// are charged to the memory budget of the constructing thread. Other automata
+// (DFAs) are asked directly. A symbol outside the automaton's alphabet rejects
+// the word.
 // Tested by tests/library/prax_maximal_test.cpp.
 #pragma once
 
@@ -16,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/budget.h"
 #include "fa/fa.h"
 
 namespace orvex {
@@ -47,6 +50,8 @@ class MembershipTester {
   void closeScratch();
   void startGeneration();
   void resetCache();
+  // Bytes of the flat arrays and the cache, as charged to the budget.
+  std::size_t heldBytes() const;
 
   const FA* automaton_;                                   // the automaton asked when it is not an NFA
   bool flat_ = false;                                     // the arrays below describe an NFA
@@ -67,6 +72,7 @@ class MembershipTester {
   std::vector<std::int64_t> next_;                        // subset id * symbols + symbol -> subset id or kUnknown
   std::size_t stored_ = 0;                                // state entries held by the cache
   std::uint32_t start_ = 0;                               // subset id of the initial closure
+  MemoryCharge charge_;                                   // heldBytes() as last charged
 };
 
 }  // namespace orvex

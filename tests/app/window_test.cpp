@@ -243,13 +243,16 @@ void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
 }
 
 void WindowTest::answerLooks_data() {
-  QTest::addColumn<int>("kind");  // 0 record, 1 failure raised
+  QTest::addColumn<int>("kind");  // 0 answer, 1 error record, 2 failure raised, 3 time-out, 4 and 5 without a message
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("errorLook");
   QTest::newRow("empty proof") << 0 << "YES, the language satisfies the property" << false;
   QTest::newRow("error record") << 1 << "The automaton or regular expression appears to be invalid." << true;
   QTest::newRow("failure") << 2 << "Please enter the transducer in its own input area." << true;
   QTest::newRow("timed out") << 3 << "The function timed out." << true;
+  // Never left on "Calculating...".
+  QTest::newRow("failure without a message") << 4 << "The request failed." << true;
+  QTest::newRow("error record without a message") << 5 << "The request failed." << true;
 }
 
 void WindowTest::answerLooks() {
@@ -264,6 +267,10 @@ void WindowTest::answerLooks() {
         return error(AUTOMATON_INCORRECT_FORMAT);
       case 2:
         throw std::runtime_error("Please enter the transducer in its own input area.");
+      case 4:
+        throw std::runtime_error("");
+      case 5:
+        return error("");
       default: {
         // A real dispatch with a handler that never ends on its own.
         const Handler endless = [](const RequestRecord&) -> ResultRecord {

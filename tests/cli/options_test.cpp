@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,27 @@ TEST(Options, SelectsTheMode) {
   EXPECT_TRUE(parseCommandLine({"--dump-request", "--question", "1"}).dumpRequest);
 }
 
+TEST(Options, MemoryLimitGoesWithEveryMode) {
+  struct Case {
+    Args args;
+    Mode mode;
+    std::optional<std::size_t> limit;
+  };
+  const Case cases[] = {
+      {{"-"}, Mode::Single, std::nullopt},
+      {{"--memory-limit", "1000", "-"}, Mode::Single, 1000},
+      {{"--batch", "-", "--memory-limit=2k"}, Mode::Batch, 2048},
+      {{"--memory-limit", " 512M ", "--question", "1"}, Mode::Options, std::size_t{512} << 20},
+      {{"--memory-limit", "3G", "--memory-limit", "1G", "-"}, Mode::Single, std::size_t{1} << 30},  // the last wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.memoryLimit, c.limit);
+  }
+}
+
 TEST(Options, RefusesBadOptionsWithAClearMessage) {
   struct Case {
     Args args;
@@ -174,6 +197,19 @@ TEST(Options, RefusesBadOptionsWithAClearMessage) {
       {{"-S", std::string(100, '9') + "x"},
        "-S needs a whole number (got '" + std::string(60, '9') + "...')."},  // long values are cut
       {{"--automaton", "a\xFF"}, "The text given to --automaton is not UTF-8 text."},
+      {{"--memory-limit"}, "--memory-limit needs a value. See 'vandrel --help'."},
+      {{"--memory-limit", "0", "-"},
+       "--memory-limit needs a positive number of bytes, optionally followed by K, M or G (got '0')."},
+      {{"--memory-limit", "M", "-"},
+       "--memory-limit needs a positive number of bytes, optionally followed by K, M or G (got 'M')."},
+      {{"--memory-limit", "-5K", "-"},
+       "--memory-limit needs a positive number of bytes, optionally followed by K, M or G (got '-5K')."},
+      {{"--memory-limit", "1.5G", "-"},
+       "--memory-limit needs a positive number of bytes, optionally followed by K, M or G (got '1.5G')."},
+      {{"--memory-limit", "2T", "-"},
+       "--memory-limit needs a positive number of bytes, optionally followed by K, M or G (got '2T')."},
+      {{"--memory-limit", "99999999999999999999", "-"}, "--memory-limit is too large (got '99999999999999999999')."},
+      {{"--memory-limit", "99999999999G", "-"}, "--memory-limit is too large (got '99999999999G')."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -189,7 +225,8 @@ TEST(Options, RefusesBadOptionsWithAClearMessage) {
 TEST(Options, HelpExplainsEveryOptionWithAnExample) {
   const std::string help = helpText();
   for (const char* option : {"--batch", "--question", "--property", "--fixed", "--automaton", "--transducer", "--theta",
-                             "-S", "-N", "-L", "--epsilon", "--t ", "--displacement", "--time-limit", "--dump-request",
+                             "-S", "-N", "-L", "--epsilon", "--t ", "--displacement", "--time-limit", "--memory-limit",
+                             "--dump-request",
                              "--version", "Exit status", "Example"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }

@@ -353,5 +353,34 @@ TEST(EndToEnd, ConstructionAndABatchOfAnswers) {
             "{\"result\":\"YES, the language satisfies the property\",\"proof\":\"\",\"isSatisfied\":true}\n");
 }
 
+TEST(EndToEnd, NumberFieldsMayBeDigitTexts) {
+  SKIP_UNTIL_HANDLERS_ANSWER();
+  const ProgramRun run = runProgram(
+      {"-"},
+      R"({"question": "1", "property_type": "1", "fixed_type": "1", "automata_text": "0+10", "time_limit": "30"})");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "{\"result\":\"YES, the language satisfies the property\",\"proof\":\"\",\"isSatisfied\":true}\n");
+}
+
+TEST(EndToEnd, MemoryLimitHoldsForEveryRequestOfABatch) {
+  SKIP_UNTIL_HANDLERS_ANSWER();
+  // One byte: the sampler's table of the first line cannot be held, under a
+  // time limit or without one; the batch goes on to the refusal of the last line.
+  const std::string approximate =
+      R"({"question": 4, "property_type": 1, "fixed_type": 1, "automata_text": "0+10+11", "epsilon": 0.01, )"
+      R"("dirichletT": 2.001, "displacement": 1)";
+  const ProgramRun batch = runProgram({"--memory-limit", "1", "--batch", "-"},
+                                      approximate + "}\n" + approximate + R"(, "time_limit": 30})" + "\n" +
+                                          R"({"question": 1, "property_type": 1, "fixed_type": 1})" + "\n");
+  EXPECT_EQ(batch.status, 1);
+  const std::string noMemory = "{\"error_message\":\"There is not enough memory to answer this request.\"}\n";
+  EXPECT_EQ(batch.out, noMemory + noMemory + "{\"error_message\":\"Please provide an automaton file.\"}\n");
+
+  const ProgramRun generous = runProgram({"--memory-limit", "1G", "-"}, approximate + "}");
+  EXPECT_EQ(generous.out,
+            "{\"result\":\"Yes, the language is approximately maximal with respect to the property.\","
+            "\"proof\":\"\"}\n");
+}
+
 }  // namespace
 }  // namespace vandrel::cli

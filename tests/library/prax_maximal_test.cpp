@@ -1,8 +1,9 @@
 // The randomized maximality test: the coverage automaton against a brute-force
-// definition, maximal languages giving no witness, witnesses re-checked
-// exactly, samplers that only yield none, the indices, the block variants and
-// minI. Random results are checked by their properties, never by particular
-// draws; where a draw could in principle fail, the odds are noted.
+// definition (for error correction, against the satisfaction test of each
+// enlarged language), maximal languages giving no witness, witnesses
+// re-checked exactly, the indices, the block variants and minI. Random
+// results are checked by their properties, never by particular draws; where
+// a draw could in principle fail, the odds are noted.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,6 +25,7 @@ namespace {
 
 using testing_support::nfaOf;
 using testing_support::oneSubstitution;
+using testing_support::randomSFT;
 using testing_support::relationOf;
 
 const SymbolSet kBinary{"0", "1"};
@@ -139,19 +141,17 @@ TEST(PraxMaximal, WitnessCanReallyBeAdded) {
   }
 }
 
-TEST(PraxMaximal, SamplersWithMaximalLengthOneOnlyYieldNone) {
-  struct Case {
-    double e;
-    double t;
-    std::int64_t d;
-  };
+TEST(PraxMaximal, SamplerWithOneDrawableLengthFindsAWordOfIt) {
+  // t = 10 and displacement 2: every word drawn has length 2, and none of
+  // them is covered by the empty language. 954 draws all yielding none has
+  // probability 0.001^954.
   const auto empty = nfaOf(1, {}, {0}, {});
-  for (const Case& c : {Case{0.5, 3.0, 0}, Case{0.9, 2.001, 0}}) {
-    GenWordDis sampler = defaultSampler(kBinary, c.e, c.t, c.d);
-    EXPECT_FALSE(prax_maximal_nfa(sampler, empty, *infixTransducer(kBinary)));
-    EXPECT_FALSE(prax_univ_nfa(sampler, *empty));
-    EXPECT_DOUBLE_EQ(unive_index(sampler, *empty), 1.0);
-  }
+  empty->addSigma("0");
+  empty->addSigma("1");
+  GenWordDis sampler = defaultSampler(kBinary, 0.01, 10.0, 2);
+  const std::optional<Word> witness = prax_maximal_nfa(sampler, empty, *infixTransducer(kBinary));
+  ASSERT_TRUE(witness);
+  EXPECT_EQ(witness->size(), 2u);
 }
 
 TEST(PraxUniv, RejectedDrawsAndIndices) {
@@ -180,6 +180,94 @@ TEST(PraxMaximal, StopsWhenInterrupted) {
   flag->store(true);
   InterruptScope scope(flag);
   EXPECT_THROW(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA(), *prefixTransducer(kBinary)), Interrupted);
+}
+
+// ------------------------------------------------------- error correction
+
+// Channels as a user writes them.
+const char* const kOneSubstitutionText =
+    "@Transducer 0 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 1 1\n0 1 0 1\n1 0 0 1\n1 1 1 1\n";
+// Identity, or delete the first symbol: not symmetric.
+const char* const kDeleteFirstText =
+    "@Transducer S C * S\nS 0 0 C\nS 1 1 C\nS 0 @epsilon C\nS 1 @epsilon C\nC 0 0 C\nC 1 1 C\n";
+
+std::shared_ptr<NFA> languageOf(const std::set<std::string>& words, const SymbolSet& alphabet) {
+  return FL(std::vector<std::string>(words.begin(), words.end()), alphabet).toNFA();
+}
+
+// Whether w can join `words` under the property, by the library's own
+// satisfaction test of the enlarged language.
+bool joinsBySatisfaction(const ErrCorrectProp& property, const std::set<std::string>& words,
+                         const SymbolSet& alphabet, const std::string& w) {
+  std::set<std::string> enlarged = words;
+  if (!enlarged.insert(w.empty() ? Epsilon : w).second) return false;
+  return property.satisfiesP(languageOf(enlarged, alphabet));
+}
+
+// The coverage holds exactly the short words that cannot join, and every
+// witness of the randomized test joins.
+void expectCoverageAndWitnessesRight(const ErrCorrectProp& property, const std::set<std::string>& words,
+                                     const SymbolSet& alphabet) {
+  const auto language = languageOf(words, alphabet);
+  ASSERT_TRUE(property.satisfiesP(language));
+  const std::vector<std::string> symbols(alphabet.begin(), alphabet.end());
+  EXPECT_TRUE(oracle::languageIs(*coverageAutomaton(property, language), symbols, 4, [&](const std::string& w) {
+    return !joinsBySatisfaction(property, words, alphabet, w);
+  }));
+  for (int run = 0; run < 5; ++run) {
+    GenWordDis sampler = defaultSampler(alphabet);
+    if (const std::optional<Word> witness = prax_maximal_nfa(sampler, language, property)) {
+      EXPECT_TRUE(joinsBySatisfaction(property, words, alphabet, textOf(*witness))) << textOf(*witness);
+    }
+  }
+}
+
+TEST(PraxErrorCorrection, CoverageIsTheWordsSharingAnOutputWithTheLanguage) {
+  struct Case {
+    const char* name;
+    const char* channel;
+    std::set<std::string> words;
+  };
+  const std::vector<Case> cases{
+      {"one substitution, 1 and 00", kOneSubstitutionText, {"1", "00"}},
+      {"one substitution, 000 and 111", kOneSubstitutionText, {"000", "111"}},
+      {"delete first, 00 and 11", kDeleteFirstText, {"00", "11"}},
+      {"delete first, 0 and 101", kDeleteFirstText, {"0", "101"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectCoverageAndWitnessesRight(*buildErrorCorrectPropS(c.channel), c.words, kBinary);
+  }
+}
+
+TEST(PraxErrorCorrection, RandomAsymmetricChannels) {
+  std::mt19937 random(11);
+  const SymbolSet alphabet{"a", "b"};
+  const std::vector<std::string> candidates{"a", "b", "aa", "ab", "ba", "bb", "aab", "aba", "bba", "bbb"};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const ErrCorrectProp property(randomSFT(random, 2 + round % 3, 4 + round % 5, round % 2 == 1));
+    // A language that satisfies the property, grown greedily.
+    std::set<std::string> words;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const std::string& w = candidates[(k + static_cast<std::size_t>(round)) % candidates.size()];
+      if (words.size() < 3 && joinsBySatisfaction(property, words, alphabet, w)) words.insert(w);
+    }
+    expectCoverageAndWitnessesRight(property, words, alphabet);
+  }
+}
+
+TEST(PraxErrorCorrection, CoveredLanguageGivesNoWitness) {
+  // {1, 00} under one substitution: every word of length 2 shares an output
+  // with 00, and t = 10 with displacement 2 draws only length 2.
+  const auto property = buildErrorCorrectPropS(kOneSubstitutionText);
+  const auto language = FL({"1", "00"}).toNFA();
+  GenWordDis sampler = defaultSampler(kBinary, 0.01, 10.0, 2);
+  EXPECT_FALSE(prax_maximal_nfa(sampler, language, *property));
+  EXPECT_DOUBLE_EQ(maximality_index(sampler, language, *property), 1.0);
+  // The channel's own coverage misses 11, which cannot be added.
+  EXPECT_FALSE(property->satisfiesP(FL({"1", "00", "11"}).toNFA()));
+  EXPECT_TRUE(prax_maximal_nfa(sampler, language, *property->standardAut()));
 }
 
 // ----------------------------------------------------------------- blocks
@@ -213,29 +301,47 @@ TEST(PraxBlock, PropertyFormsUseThePropertysTransducer) {
 }
 
 TEST(PraxBlock, MaximalityOfBlockCodes) {
-  // All words of length 2 are an infix code that no word of length 2 can join.
-  const auto t = infixTransducer(kBinary);
-  const auto all2 = FL({"00", "01", "10", "11"}).toNFA();
-  EXPECT_TRUE(prax_block_maximal_nfa(0.01, all2, *t));
-  EXPECT_DOUBLE_EQ(block_maximality_index(0.01, all2, *t), 1.0);
-  // With one substitution, {00} covers 00, 01 and 10; 11 can join and is
-  // drawn with probability 1/4 each time.
+  // Draws and coverage both range over the language's alphabet.
+  struct Case {
+    const char* name;
+    std::shared_ptr<SFT> transducer;
+    std::vector<std::string> words;
+    SymbolSet alphabet;
+    double lowestIndex;   // the index lies in [lowestIndex, highestIndex]
+    double highestIndex;  // 1 exactly when the block is maximal
+  };
   const auto sub = oneSubstitution(kBinary);
-  const auto single = FL({"00"}, kBinary).toNFA();
-  EXPECT_FALSE(prax_block_maximal_nfa(0.01, single, *sub));
-  const double index = block_maximality_index(0.01, single, *sub);
-  EXPECT_GT(index, 0.5);
-  EXPECT_LT(index, 1.0);
-  // Over the alphabet {0} the block is just {00}, but the draws are over the
-  // restricted coverage's alphabet, which holds the 1 the transducer writes:
-  // only 00 of the four drawn words is accepted.
-  const auto overZero = FL({"00"}).toNFA();
-  EXPECT_FALSE(prax_block_maximal_nfa(0.01, overZero, *sub));
-  const double zeroIndex = block_maximality_index(0.01, overZero, *sub);
-  EXPECT_GT(zeroIndex, 0.0);
-  EXPECT_LT(zeroIndex, 0.5);
-  // {00, 11} is a maximal code for one substitution.
-  EXPECT_TRUE(prax_block_maximal_nfa(0.01, FL({"00", "11"}).toNFA(), *sub));
+  const std::vector<Case> cases{
+      // All words of length 2 are an infix code that no word of length 2 can join.
+      {"infix, every word of length 2", infixTransducer(kBinary), {"00", "01", "10", "11"}, {}, 1.0, 1.0},
+      // {00} covers 00, 01 and 10; 11 can join and is drawn with
+      // probability 1/4 each time.
+      {"one substitution, 00 over 0 and 1", sub, {"00"}, kBinary, 0.5, 0.99},
+      // Over the alphabet {0}, 00 is the only word of its length.
+      {"one substitution, 00 over 0", sub, {"00"}, {}, 1.0, 1.0},
+      {"one substitution, 0 over 0", sub, {"0"}, {}, 1.0, 1.0},
+      {"one substitution, 00 and 11", sub, {"00", "11"}, {}, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto block = FL(c.words, c.alphabet).toNFA();
+    EXPECT_EQ(prax_block_maximal_nfa(0.01, block, *c.transducer), c.highestIndex == 1.0);
+    const double index = block_maximality_index(0.01, block, *c.transducer);
+    EXPECT_GE(index, c.lowestIndex);
+    EXPECT_LE(index, c.highestIndex);
+  }
+}
+
+TEST(PraxBlock, ErrorCorrectionBlocksUseTheClashRelation) {
+  // Every word of length 4 is within two substitutions of 0000 or 1111, so
+  // it shares an output with one of them; the channel's own coverage only
+  // reaches one substitution and misses 0011.
+  const auto property = buildErrorCorrectPropS(kOneSubstitutionText);
+  const auto block = FL({"0000", "1111"}).toNFA();
+  ASSERT_TRUE(property->satisfiesP(block));
+  EXPECT_TRUE(prax_block_maximal_nfa(0.01, block, *property));
+  EXPECT_DOUBLE_EQ(block_maximality_index(0.01, block, *property), 1.0);
+  EXPECT_FALSE(prax_block_maximal_nfa(0.01, block, *property->standardAut()));
 }
 
 // ------------------------------------------------------------------- minI

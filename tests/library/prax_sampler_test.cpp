@@ -34,7 +34,7 @@ struct ParameterCase {
 TEST(GenWordDis, SampleSizeAndMaximalLength) {
   const std::vector<ParameterCase> cases{
       {0.01, 2.001, 1, 954, 122}, {0.1, 2.001, 1, 96, 13}, {0.01, 3.0, 1, 954, 13},
-      {0.01, 2.001, 5, 954, 126}, {0.5, 3.0, 0, 20, 1},    {0.9, 2.001, 0, 11, 1}};
+      {0.01, 2.001, 5, 954, 126}, {0.01, 10.0, 2, 954, 3}};
   for (const ParameterCase& c : cases) {
     const GenWordDis sampler(dirichlet(c.t, c.d), kBinary, c.e);
     EXPECT_EQ(sampler.prax_parameters(), std::make_pair(c.nTries, c.maxLength)) << c.e << " " << c.t << " " << c.d;
@@ -43,17 +43,48 @@ TEST(GenWordDis, SampleSizeAndMaximalLength) {
   }
 }
 
-TEST(GenWordDis, MaximalLengthOneOnlyYieldsNone) {
-  GenWordDis sampler(dirichlet(3.0, 0), kBinary, 0.5);
-  ASSERT_EQ(sampler.n_tries(), 20);
-  for (std::int64_t i = 0; i < sampler.n_tries(); ++i) EXPECT_FALSE(sampler.next());
+TEST(GenWordDis, RefusesAMaximalLengthThatLeavesNoWordToDraw) {
+  // A test on such a sampler would draw nothing and still answer.
+  struct Case {
+    const char* name;
+    std::shared_ptr<const PDistribution> distribution;
+    double e;
+  };
+  const std::vector<Case> cases{
+      {"maximal length 1", dirichlet(3.0, 0), 0.5},
+      {"maximal length 1, close to t = 2", dirichlet(2.001, 0), 0.9},
+      // zeta(1.1) e / 2 exceeds 1, so the closed form gives 0.
+      {"closed form below 1", dirichlet(1.1, 0), 0.5},
+      {"t close to 1", dirichlet(1.001, 1), 0.01},
+      // Maximal length 3 while every length below 3 has probability 0.
+      {"maximal length at the displacement", dirichlet(1.2, 3), 0.5},
+      // Summed: length 0 alone carries 0.9 of the mass.
+      {"summed mass on length 0", std::make_shared<const Lambert>(0, 10.0), 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      GenWordDis(c.distribution, kBinary, c.e);
+      ADD_FAILURE() << "accepted a sampler that can draw no word";
+    } catch (const OrvexGeneralError& e) {
+      EXPECT_NE(std::string(e.what()).find("leaves no word of positive probability"), std::string::npos) << e.what();
+    }
+  }
 }
 
-TEST(GenWordDis, BoundBelowOneIsRaisedToOne) {
-  // zeta(1.1) e / 2 exceeds 1 here, so the closed form gives 0.
-  GenWordDis sampler(dirichlet(1.1, 0), kBinary, 0.5);
-  EXPECT_EQ(sampler.max_length(), 1);
-  for (int i = 0; i < 50; ++i) EXPECT_FALSE(sampler.next());
+TEST(GenWordDis, OneDrawableLengthIsTheOnlyLengthDrawn) {
+  // Maximal length 3 with displacement 2: length 2 has probability
+  // 1 / zeta(10) and everything else yields none.
+  GenWordDis sampler(dirichlet(10.0, 2), kBinary, 0.01);
+  ASSERT_EQ(sampler.max_length(), 3);
+  int words = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::optional<Word> word = sampler.next();
+    if (!word) continue;
+    ++words;
+    EXPECT_EQ(word->size(), 2u);
+  }
+  EXPECT_GT(words, 0);  // each draw is a word with probability 0.999
 }
 
 TEST(GenWordDis, TableIsCumulativeAndEndsAtOne) {

@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
+#include "common/budget.h"
 #include "common/interrupt.h"
 #include "requests/handlers.h"
 
@@ -58,6 +61,27 @@ TEST(Record, ErrorRecordHasTheMessageAlone) {
   EXPECT_EQ(AUTOMATON_INCORRECT_FORMAT, "The automaton or regular expression appears to be invalid.");
 }
 
+TEST(Record, ErrorForFailureAlwaysSaysSomething) {
+  struct Case {
+    std::function<void()> fail;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("Please enter the transducer in its own input area."); },
+       "Please enter the transducer in its own input area."},
+      {[] { throw std::bad_alloc(); }, "There is not enough memory to answer this request."},
+      {[] { throw orvex::MemoryBudgetExceeded(); }, "There is not enough memory to answer this request."},
+      {[] { throw std::runtime_error(""); }, "The request failed."},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.fail();
+    } catch (const std::exception& failure) {
+      EXPECT_EQ(error_for_failure(failure), error(c.message));
+    }
+  }
+}
+
 // ---- Rule order ----
 
 // Handlers that answer with their own name and count their calls.
@@ -92,8 +116,10 @@ TEST(GetResponse, RefusesMissingQuestionBeforeMissingProperty) {
       {request(0, 0), "Please select a question."},
       {request(std::monostate{}, 2), "Please select a question."},
       {RequestRecord{{"property_type", 1}}, "Please select a question."},
+      {request("0", 2), "Please select a question."},
       {request(1, 0), "Please select a property type."},
       {request(2, std::monostate{}), "Please select a property type."},
+      {request("1", " 0 "), "Please select a property type."},
       // Construction without a property is refused before any integer is looked at.
       {RequestRecord{{"question", 3}}, "Please select a property type."},
       {request(3, 0, 5.0), "Please select a property type."},
@@ -110,9 +136,11 @@ TEST(GetResponse, RoutesEachQuestionToItsHandler) {
     Value question;
     const char* answer;
   };
-  const Case cases[] = {{1, "satisfaction"}, {2, "satisfaction"}, {3, "construction"}, {4, "satisfaction"}};
+  // Digit texts count as their numbers, as in every other field.
+  const Case cases[] = {{1, "satisfaction"},   {2, "satisfaction"}, {3, "construction"}, {4, "satisfaction"},
+                        {"1", "satisfaction"}, {" 3 ", "construction"}, {"+4", "satisfaction"}};
   for (const Case& c : cases) {
-    for (Value limit : {Value{std::monostate{}}, Value{30.0}}) {
+    for (Value limit : {Value{std::monostate{}}, Value{30.0}, Value{"30"}}) {
       Recorder rec;
       const ResultRecord r = get_response(request(c.question, 1, limit), rec.table());
       EXPECT_EQ(r.text("result"), c.answer);
@@ -122,7 +150,7 @@ TEST(GetResponse, RoutesEachQuestionToItsHandler) {
 }
 
 TEST(GetResponse, QuestionOutsideTheRangeMatchesNoRule) {
-  for (Value question : {Value{5}, Value{-1}, Value{"1"}}) {
+  for (Value question : {Value{5}, Value{-1}, Value{"5"}, Value{"1.5"}, Value{"one"}}) {
     Recorder rec;
     EXPECT_TRUE(get_response(request(question, 1), rec.table()).empty());
     EXPECT_EQ(*rec.satisfactionCalls + *rec.constructionCalls, 0);
@@ -153,10 +181,13 @@ TEST(GetResponse, WithoutALimitTheHandlerRunsOnTheCallingThread) {
 }
 
 TEST(GetResponse, WithALimitTheAnswerComesFromAnotherThreadUnchanged) {
-  auto ranOn = std::make_shared<std::thread::id>();
-  const ResultRecord r = get_response(request(1, 2, 30.0), threadReporter(ranOn));
-  EXPECT_NE(*ranOn, std::this_thread::get_id());
-  EXPECT_EQ(r, (ResultRecord{{"result", "done"}, {"proof", ""}, {"isSatisfied", true}}));
+  // A limit given as a text is a limit too.
+  for (Value limit : {Value{30.0}, Value{30}, Value{"30"}, Value{" 2.5 "}}) {
+    auto ranOn = std::make_shared<std::thread::id>();
+    const ResultRecord r = get_response(request(1, 2, limit), threadReporter(ranOn));
+    EXPECT_NE(*ranOn, std::this_thread::get_id());
+    EXPECT_EQ(r, (ResultRecord{{"result", "done"}, {"proof", ""}, {"isSatisfied", true}}));
+  }
 }
 
 TEST(GetResponse, HandlerErrorRecordPassesUnchanged) {
@@ -255,6 +286,45 @@ TEST(GetResponse, AbandonedComputationOwnsItsRequestAndIsDiscarded) {
   // A later request is answered afresh.
   Recorder rec;
   EXPECT_EQ(get_response(request(1, 1, 30.0), rec.table()).text("result"), "satisfaction");
+}
+
+// ---- Memory budget ----
+
+// A handler that holds `bytes` of charged memory while it answers.
+Handler holding(std::size_t bytes) {
+  return [bytes](const RequestRecord&) {
+    orvex::MemoryCharge table;
+    table.add(bytes);
+    return ResultRecord{{"result", "held"}, {"proof", ""}};
+  };
+}
+
+TEST(GetResponse, EveryRequestGetsAFreshMemoryBudget) {
+  const ResultRecord noMemory = error("There is not enough memory to answer this request.");
+  for (Value limit : {Value{std::monostate{}}, Value{30.0}}) {
+    SCOPED_TRACE(limit.index());
+    const Handler big = holding(4000);
+    EXPECT_EQ(get_response(request(1, 1, limit), {big, big}, 1000), noMemory);
+    // The next request is answered normally, and two requests that together
+    // hold more than one budget each get a budget of their own.
+    const Handler half = holding(3000);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(get_response(request(3, 1, limit), {half, half}, 5000).text("result"), "held");
+    }
+  }
+}
+
+TEST(GetResponse, DefaultBudgetIsHalfThePhysicalMemory) {
+  EXPECT_GT(default_memory_limit(), std::size_t{1} << 20);
+  for (Value limit : {Value{std::monostate{}}, Value{30.0}}) {
+    auto armed = std::make_shared<std::size_t>(0);
+    const Handler report = [armed](const RequestRecord&) {
+      *armed = orvex::currentMemoryBudget().limit();
+      return ResultRecord{{"result", "done"}, {"proof", ""}};
+    };
+    get_response(request(1, 1, limit), {report, report});
+    EXPECT_EQ(*armed, default_memory_limit());
+  }
 }
 
 TEST(RunWithTimeLimit, HugeOrInfiniteLimitWaitsForTheAnswer) {

@@ -33,6 +33,10 @@ TEST(MaximalityRequests, UniquelyDecodableCode) {
             "Approximate Maximality is not available for the UD Code Property.");
 }
 
+const std::string kNothingToDraw =
+    "The maximal word length to sample leaves no word of positive probability to draw; choose a smaller error "
+    "bound or a faster decreasing distribution";
+
 TEST(ApproximateMaximality, ParameterChecksInOrder) {
   struct Case {
     Value epsilon, t, displacement;
@@ -43,6 +47,13 @@ TEST(ApproximateMaximality, ParameterChecksInOrder) {
       {1.0, 0.5, std::int64_t{-1}, "Epsilon must be between 0 and 1."},
       {0.01, 1.0, std::int64_t{-1}, "T must be greater than 1."},
       {0.01, 2.001, std::int64_t{-1}, "Displacement must be non-negative."},
+      // Parameters under which the test would draw no word at all.
+      {0.01, 1.001, std::int64_t{1}, kNothingToDraw},
+      {0.5, 1.2, std::int64_t{3}, kNothingToDraw},
+      {0.5, 3.0, std::int64_t{0}, kNothingToDraw},
+      {0.01, 1.01, std::int64_t{1},
+       "The maximal word length to sample exceeds 10000000; choose a larger error bound or a faster decreasing "
+       "distribution"},
   };
   for (const Case& c : cases) {
     RequestRecord request = windowRequest(4, 1, "0+10+11", "", 1);
@@ -56,6 +67,14 @@ TEST(ApproximateMaximality, ParameterChecksInOrder) {
   EXPECT_EQ(errorOf(get_response(violating)), "ERROR: The language does not satisfy the property.");
 }
 
+// The word a "No" answer offers, read back from its proof.
+std::string offeredWord(const ResultRecord& record) {
+  const std::string proof = proofOf(record);
+  const std::string prefix = "Witness: The word '";
+  if (proof.rfind(prefix, 0) != 0) return {};
+  return proof.substr(prefix.size(), proof.find('\'', prefix.size()) - prefix.size());
+}
+
 TEST(ApproximateMaximality, AnswersWithTheWindowDefaults) {
   EXPECT_EQ(resultOf(get_response(windowRequest(4, 1, "0+10+11", "", 1))),
             "Yes, the language is approximately maximal with respect to the property.");
@@ -64,12 +83,52 @@ TEST(ApproximateMaximality, AnswersWithTheWindowDefaults) {
   const ResultRecord no = get_response(windowRequest(4, 1, "00", "", 1));
   if (resultOf(no).rfind("No,", 0) == 0) {
     EXPECT_EQ(resultOf(no), "No, the language is not maximal with respect to the property.");
-    const std::string proof = proofOf(no);
-    const std::string prefix = "Witness: The word '";
-    ASSERT_EQ(proof.rfind(prefix, 0), 0u);
-    const std::string word = proof.substr(prefix.size(), proof.find('\'', prefix.size()) - prefix.size());
+    const std::string word = offeredWord(no);
+    ASSERT_FALSE(word.empty()) << proofOf(no);
     EXPECT_EQ(word.rfind("00", 0), std::string::npos) << "a word starting with 00 cannot join {00}";
     EXPECT_NE(word, "0");
+  }
+}
+
+const std::string kOneSubstitution = "@Transducer 0 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 1 1\n0 1 0 1\n1 0 0 1\n1 1 1 1\n";
+// Identity, or delete the first symbol.
+const std::string kDeleteFirst =
+    "@Transducer S C * S\nS 0 0 C\nS 1 1 C\nS 0 @epsilon C\nS 1 @epsilon C\nC 0 0 C\nC 1 1 C\n";
+
+TEST(ApproximateMaximality, ErrorCorrectionOffersOnlyWordsThatCanBeAdded) {
+  // {1, 00} under one substitution: 11 shares the output 01 with 00, and t =
+  // 10 with displacement 2 draws only words of length 2, all of them clashing.
+  RequestRecord covered = windowRequest(4, 4, "1+00", kOneSubstitution);
+  covered.set("dirichletT", 10.0);
+  covered.set("displacement", std::int64_t{2});
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_EQ(resultOf(get_response(covered)),
+              "Yes, the language is approximately maximal with respect to the property.");
+  }
+  // Whatever word is offered, the language with it still satisfies the property.
+  for (const std::string& channel : {kOneSubstitution, kDeleteFirst}) {
+    for (const std::string language : {"0+101", "000+111"}) {
+      SCOPED_TRACE(language);
+      const ResultRecord record = get_response(windowRequest(4, 4, language, channel));
+      if (resultOf(record).rfind("Yes,", 0) == 0) continue;
+      ASSERT_EQ(resultOf(record), "No, the language is not maximal with respect to the property.")
+          << errorOf(record);
+      const std::string word = offeredWord(record);
+      ASSERT_FALSE(word.empty()) << proofOf(record);
+      EXPECT_EQ(resultOf(get_response(windowRequest(1, 4, language + "+" + word, channel))),
+                "YES, the language satisfies the property")
+          << word;
+    }
+  }
+}
+
+TEST(ApproximateMaximality, SpentMemoryBudgetIsRefusedAndTheNextRequestAnswers) {
+  RequestRecord request = windowRequest(4, 1, "0+10+11", "", 1);
+  for (Value limit : {Value{std::monostate{}}, Value{30.0}}) {
+    request.set("time_limit", limit);
+    EXPECT_EQ(errorOf(get_response(request, 64)), "There is not enough memory to answer this request.");
+    EXPECT_EQ(resultOf(get_response(request)),
+              "Yes, the language is approximately maximal with respect to the property.");
   }
 }
 

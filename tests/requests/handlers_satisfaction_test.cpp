@@ -112,10 +112,15 @@ TEST(SatisfactionRequests, ThetaPropertyOverDnaAlphabet) {
   // is in the language too (here the empty-word-free language {at}: theta(at) = at).
   const std::string identity = "@Transducer 0 * 0\n0 a a 0\n0 c c 0\n0 g g 0\n0 t t 0\n";
   RequestRecord request = windowRequest(1, 5, "at", identity);
-  request.set("theta_text", std::string("@theta\na t\ng c\n"));
-  const ResultRecord no = get_response(request);
-  EXPECT_EQ(resultOf(no), "NO, the language does not satisfy the property");
-  EXPECT_EQ(proofOf(no), "Witness: The words 'at' and 'at' violate the property");
+  // Every spelling the window would clean reads the same, whichever front end sends it.
+  for (const char* theta : {"@theta\na t\ng c\n", "@Theta\r\na t\r\ng c\r\n", "\n@Theta\na t\ng c",
+                            " \r\n@THETA \ra t\rg c\r\n\r\n"}) {
+    SCOPED_TRACE(theta);
+    request.set("theta_text", std::string(theta));
+    const ResultRecord no = get_response(request);
+    EXPECT_EQ(resultOf(no), "NO, the language does not satisfy the property");
+    EXPECT_EQ(proofOf(no), "Witness: The words 'at' and 'at' violate the property");
+  }
 
   request.set("automata_text", std::string("aa"));
   EXPECT_EQ(resultOf(get_response(request)), "YES, the language satisfies the theta-transducer property");

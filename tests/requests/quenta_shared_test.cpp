@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
 
+#include "common/budget.h"
+#include "common/interrupt.h"
 #include "requests/expand_carets.h"
 #include "requests/quenta_shared.h"
 #include "requests/util.h"
@@ -37,6 +41,24 @@ TEST(IncorrectFormat, CatchingOneKindLetsTheOtherThrough) {
 
 // The kind of value a request field may hold.
 using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
+
+TEST(RethrowIfNotInputFault, LetsInterruptionAndMemoryThrough) {
+  // What a handler's "cannot read this" catch does with each failure.
+  const auto refusalFor = [](const std::function<void()>& fail) -> std::string {
+    try {
+      fail();
+    } catch (const std::exception&) {
+      rethrow_if_not_input_fault();
+      return "refused";
+    }
+    return "no failure";
+  };
+  EXPECT_EQ(refusalFor([] { throw std::invalid_argument("bad text"); }), "refused");
+  EXPECT_EQ(refusalFor([] { throw quenta_shared::IncorrectFormat("could not build automaton"); }), "refused");
+  EXPECT_THROW(refusalFor([] { throw orvex::Interrupted(); }), orvex::Interrupted);
+  EXPECT_THROW(refusalFor([] { throw orvex::MemoryBudgetExceeded(); }), orvex::MemoryBudgetExceeded);
+  EXPECT_THROW(refusalFor([] { throw std::bad_alloc(); }), std::bad_alloc);
+}
 
 TEST(ConvertToCorrectType, WholeNumbersFallBackOnWrongForms) {
   EXPECT_EQ(convertToCorrectType(std::optional<std::string>(), -1), -1);
