@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/text_errors.h"
+#include "decide/searches.h"
 #include "requests/expand_carets.h"
 #include "requests/handlers.h"
 #include "requests/handlers_intake.h"
@@ -170,7 +171,8 @@ ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
   }
   const std::shared_ptr<orvex::NFA> thetaAutomaton = apply_theta_antimorphism(automaton, theta);
   const auto& transducer = dynamic_cast<const orvex::IPTProp&>(*property).standardAut();
-  const orvex::WitnessPair witness = transducer->inIntersection(automaton)->outIntersection(thetaAutomaton)->nonEmptyW();
+  // A word u of L related to theta(v) for a word v of L.
+  const orvex::WitnessPair witness = orvex::decide::relatedPairW(*transducer, *automaton, *thetaAutomaton);
   if (witness.none()) return answer("YES, the language satisfies the theta-transducer property", "");
   const std::string reversed = reverse_theta_antimorphism(witness.output.value_or(orvex::Epsilon), theta);
   return answer("NO, the language does not satisfy the property",
