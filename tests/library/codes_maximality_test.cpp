@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,52 @@ TEST(CodesMaximality, ErrorCorrectionThroughTheComposedTransducer) {
   const std::optional<std::string> other = channel->notMaximalW(languageOf({"000", "111"}));
   ASSERT_TRUE(other.has_value());
   EXPECT_NE(codes_testing::symbolsOfWord(*other).size(), 3u);
+}
+
+// The channel "copy every symbol, or delete the first one": not symmetric,
+// so the order of the composition decides the answer.
+std::shared_ptr<SFT> deleteFirstOrCopy() {
+  return testing_support::sftOf(2, {{0, "0", "0", 1}, {0, "1", "1", 1}, {0, "0", Epsilon, 1}, {0, "1", Epsilon, 1},
+                                    {1, "0", "0", 1}, {1, "1", "1", 1}},
+                                {0}, {1});
+}
+
+TEST(CodesMaximality, ErrorCorrectionWithAnAsymmetricChannel) {
+  const auto channel = std::make_shared<ErrCorrectProp>(deleteFirstOrCopy());
+  // 0 and 1 both lose their only symbol: the language violates the property.
+  EXPECT_FALSE(channel->satisfiesP(languageOf({"0", "1"})));
+  EXPECT_THROW(channel->notMaximalW(languageOf({"0", "1"})), PropertyNotSatisfied);
+  // 1 would clash with 0; whatever is offered really can be added.
+  const std::optional<std::string> offered = channel->notMaximalW(languageOf({"0"}));
+  ASSERT_TRUE(offered.has_value());
+  EXPECT_NE(*offered, "1");
+  EXPECT_TRUE(addable(*channel, {"0"}, *offered));
+}
+
+TEST(CodesMaximality, ErrorCorrectionAnswersAgreeWithSatisfactionOnRandomChannels) {
+  std::mt19937 random(1216);
+  int offeredCount = 0;
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    const auto channel = std::make_shared<ErrCorrectProp>(testing_support::randomSFT(random, 2 + random() % 2, 4 + random() % 4, true));
+    std::vector<std::string> words;
+    for (std::size_t k = 0, count = 1 + random() % 3; k < count; ++k) {
+      std::string word;
+      for (std::size_t i = 0, length = 1 + random() % 3; i < length; ++i) word += (random() % 2) ? 'a' : 'b';
+      words.push_back(word);
+    }
+    const auto language = languageOf(words);
+    if (!channel->satisfiesP(language)) {
+      EXPECT_THROW(channel->notMaximalW(language), PropertyNotSatisfied);
+      continue;
+    }
+    const std::optional<std::string> offered = channel->notMaximalW(language);
+    if (offered) {
+      ++offeredCount;
+      EXPECT_TRUE(addable(*channel, words, *offered));
+    }
+  }
+  EXPECT_GT(offeredCount, 0);  // the table exercised the witness path
 }
 
 TEST(CodesMaximality, MaximalCodes) {
