@@ -13,7 +13,7 @@
 #include "decide/compiled.h"
 
 #include <algorithm>
-#include <cstring>
+#include <tuple>
 
 #include "common/errors.h"
 #include "common/symbols.h"
@@ -257,46 +257,95 @@ bool deterministicP(const CompiledAutomaton& a) {
   return true;
 }
 
-// A sorted list of 32-bit numbers as a hash key.
-std::string keyOf(const std::uint32_t* items, std::size_t count) {
-  return std::string(reinterpret_cast<const char*>(items), count * sizeof(std::uint32_t));
-}
+// Distinct signatures (lists of numbers), each numbered when first added:
+// the lists live end to end in one arena, an open-addressing table of list
+// numbers finds them by hash.
+class SignatureTable {
+ public:
+  explicit SignatureTable(std::size_t expected, MemoryCharge& charge) : charge_(charge) {
+    std::size_t slots = 1024;
+    while (slots < 2 * expected) slots *= 2;
+    charge_.add(slots * sizeof(std::uint32_t));
+    slots_.assign(slots, kEmpty);
+  }
+  // The number of the signature, numbering it when new.
+  std::uint32_t numberOf(const std::vector<std::uint32_t>& signature) {
+    const std::uint64_t hash = hashOf(signature);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>(hash) & mask;
+    for (; slots_[at] != kEmpty; at = (at + 1) & mask) {
+      if (equal(slots_[at], signature)) return slots_[at];
+    }
+    const auto number = static_cast<std::uint32_t>(starts_.size());
+    charge_.add((signature.size() + 1) * sizeof(std::uint32_t));
+    starts_.push_back(static_cast<std::uint32_t>(arena_.size()));
+    arena_.insert(arena_.end(), signature.begin(), signature.end());
+    slots_[at] = number;
+    if (2 * starts_.size() > slots_.size()) grow();
+    return number;
+  }
+  std::size_t size() const { return starts_.size(); }
+  std::size_t totalLength() const { return arena_.size(); }
+  // A copy of the signature with the given number.
+  std::vector<std::uint32_t> signature(std::uint32_t number) const {
+    const auto begin = arena_.begin() + starts_[number];
+    return {begin, begin + static_cast<std::ptrdiff_t>(lengthOf(number))};
+  }
 
-// The subset construction of an acyclic automaton (it ends: every subset
-// holds states of one word length from each start). Gives up, returning
-// false, once the subsets hold more members than `memberBound`.
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  static std::uint64_t hashOf(const std::uint32_t* items, std::size_t count) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ count;
+    for (std::size_t k = 0; k < count; ++k) h = (h ^ items[k]) * 0xff51afd7ed558ccdULL;
+    return h ^ (h >> 31);
+  }
+  static std::uint64_t hashOf(const std::vector<std::uint32_t>& items) { return hashOf(items.data(), items.size()); }
+
+  std::size_t lengthOf(std::uint32_t number) const {
+    const std::size_t end = number + 1 < starts_.size() ? starts_[number + 1] : arena_.size();
+    return end - starts_[number];
+  }
+  bool equal(std::uint32_t number, const std::vector<std::uint32_t>& signature) const {
+    return lengthOf(number) == signature.size() &&
+           std::equal(signature.begin(), signature.end(), arena_.begin() + starts_[number]);
+  }
+  void grow() {
+    charge_.add(slots_.size() * sizeof(std::uint32_t));
+    slots_.assign(2 * slots_.size(), kEmpty);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint32_t number = 0; number < starts_.size(); ++number) {
+      std::size_t at = static_cast<std::size_t>(hashOf(arena_.data() + starts_[number], lengthOf(number))) & mask;
+      while (slots_[at] != kEmpty) at = (at + 1) & mask;
+      slots_[at] = number;
+    }
+  }
+
+  MemoryCharge& charge_;
+  std::vector<std::uint32_t> arena_;   // the signatures, end to end
+  std::vector<std::uint32_t> starts_;  // signature number -> its start in the arena
+  std::vector<std::uint32_t> slots_;   // hash table of signature numbers; at most half full
+};
+
+// The subset construction of an acyclic automaton (it ends: a subset holds
+// states reached by words of one length). Gives up, returning false, once the
+// subsets hold more members than `memberBound`.
 bool determinizeAcyclic(const CompiledAutomaton& a, std::size_t memberBound, CompiledAutomaton& out,
                         MemoryCharge& charge) {
-  std::unordered_map<std::string, std::uint32_t> ids;  // subset -> its state
-  std::vector<std::string> subsets;                    // state -> its subset, in creation order
-  std::size_t members = 0;
-  const auto stateOf = [&](const std::vector<std::uint32_t>& subset) -> std::uint32_t {
-    std::string key = keyOf(subset.data(), subset.size());
-    const auto found = ids.find(key);
-    if (found != ids.end()) return found->second;
-    members += subset.size();
-    charge.add(2 * key.size() + 96);
-    const auto id = static_cast<std::uint32_t>(subsets.size());
-    ids.emplace(key, id);
-    subsets.push_back(std::move(key));
-    return id;
-  };
   if (a.initial.empty()) return false;
-  stateOf(a.initial);
+  SignatureTable subsets(a.size(), charge);  // subset -> its state, in creation order
+  subsets.numberOf(a.initial);
   out = CompiledAutomaton{};
   out.initial.push_back(0);
   RowWriter writer(out);
   std::vector<Arc> gathered;
   std::vector<Arc> row;
   std::vector<std::uint32_t> targets;
-  for (std::size_t d = 0; d < subsets.size(); ++d) {
-    if (members > memberBound) return false;
-    const std::size_t count = subsets[d].size() / sizeof(std::uint32_t);
-    std::vector<std::uint32_t> subset(count);
-    std::memcpy(subset.data(), subsets[d].data(), subsets[d].size());
+  for (std::uint32_t d = 0; d < subsets.size(); ++d) {
+    if (subsets.totalLength() > memberBound) return false;
     gathered.clear();
     bool final = false;
-    for (std::uint32_t s : subset) {
+    for (std::uint32_t s : subsets.signature(d)) {
       final = final || a.final[s];
       const auto r = a.row(s);
       gathered.insert(gathered.end(), r.begin(), r.end());
@@ -308,7 +357,7 @@ bool determinizeAcyclic(const CompiledAutomaton& a, std::size_t memberBound, Com
       targets.clear();
       const std::uint32_t symbol = gathered[k].symbol;
       for (; k < gathered.size() && gathered[k].symbol == symbol; ++k) targets.push_back(gathered[k].target);
-      row.push_back(Arc{symbol, stateOf(targets)});
+      row.push_back(Arc{symbol, subsets.numberOf(targets)});
     }
     writer.endRow(row, final);
   }
@@ -323,7 +372,7 @@ CompiledAutomaton minimizeAcyclic(const CompiledAutomaton& a, const std::vector<
   const std::size_t n = a.size();
   std::vector<std::uint32_t> classOf(n, 0);
   std::vector<std::uint32_t> representative;  // class -> one of its states
-  std::unordered_map<std::string, std::uint32_t> classes;
+  SignatureTable classes(n, charge);
   std::vector<std::uint32_t> signature;
   WorkTicker ticker;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -334,13 +383,8 @@ CompiledAutomaton minimizeAcyclic(const CompiledAutomaton& a, const std::vector<
       signature.push_back(classOf[arc.target]);
     }
     ticker.tick(signature.size());
-    std::string key = keyOf(signature.data(), signature.size());
-    const auto [found, added] = classes.emplace(std::move(key), static_cast<std::uint32_t>(representative.size()));
-    if (added) {
-      charge.add(2 * signature.size() * sizeof(std::uint32_t) + 96);
-      representative.push_back(s);
-    }
-    classOf[s] = found->second;
+    classOf[s] = classes.numberOf(signature);
+    if (classOf[s] == representative.size()) representative.push_back(s);
   }
   CompiledAutomaton out;
   RowWriter writer(out);

@@ -14,16 +14,7 @@ namespace orvex::decide {
 
 namespace {
 
-// Arcs into each state, sorted by label: state s owns [start[s], start[s+1]).
-struct Incoming {
-  struct Arc {
-    std::uint32_t label;
-    std::uint32_t source;
-  };
-  std::vector<std::uint32_t> start;
-  std::vector<Arc> arcs;
-  std::size_t bytes() const { return start.size() * sizeof(std::uint32_t) + arcs.size() * sizeof(Arc); }
-};
+using Incoming = IncomingArcs;
 
 // Builds the incoming lists from (target, label, source) triples given by
 // `forEachArc`, for `n` states.
@@ -38,16 +29,30 @@ Incoming incoming(std::size_t n, ForEachArc forEachArc) {
   forEachArc([&](std::uint32_t target, std::uint32_t label, std::uint32_t source) {
     in.arcs[fill[target]++] = Incoming::Arc{label, source};
   });
+  const auto less = [](const Incoming::Arc& x, const Incoming::Arc& y) {
+    return x.label != y.label ? x.label < y.label : x.source < y.source;
+  };
   for (std::size_t s = 0; s < n; ++s) {
-    std::sort(in.arcs.begin() + in.start[s], in.arcs.begin() + in.start[s + 1],
-              [](const Incoming::Arc& x, const Incoming::Arc& y) {
-                return x.label != y.label ? x.label < y.label : x.source < y.source;
-              });
+    // Most states of a trie or a minimal automaton have one or two arcs in.
+    if (in.start[s + 1] - in.start[s] > 1) std::sort(in.arcs.begin() + in.start[s], in.arcs.begin() + in.start[s + 1], less);
   }
   return in;
 }
 
+std::size_t bytesOf(const Incoming& in) {
+  return in.start.size() * sizeof(std::uint32_t) + in.arcs.size() * sizeof(Incoming::Arc);
+}
+
 }  // namespace
+
+IncomingArcs incomingArcs(const CompiledAutomaton& automaton, MemoryCharge& charge) {
+  charge.add((automaton.size() + 1) * sizeof(std::uint32_t) + automaton.arcs.size() * sizeof(IncomingArcs::Arc));
+  return incoming(automaton.size(), [&](auto add) {
+    for (std::uint32_t s = 0; s < automaton.size(); ++s) {
+      for (const auto& arc : automaton.row(s)) add(arc.target, arc.symbol, s);
+    }
+  });
+}
 
 bool LivePairs::mark(std::uint32_t t, std::uint32_t a) {
   const std::uint64_t bit = static_cast<std::uint64_t>(t) * width_ + a;
@@ -58,8 +63,8 @@ bool LivePairs::mark(std::uint32_t t, std::uint32_t a) {
   return true;
 }
 
-LivePairs::LivePairs(const CompiledTransducer& transducer, const CompiledAutomaton& automaton, Tape tape,
-                     MemoryCharge& charge)
+LivePairs::LivePairs(const CompiledTransducer& transducer, const CompiledAutomaton& automaton,
+                     const IncomingArcs& intoAutomaton, Tape tape, MemoryCharge& charge)
     : width_(automaton.size()) {
   const std::uint64_t pairs = static_cast<std::uint64_t>(transducer.size()) * width_;
   charge.add(pairs / 8 + 8);
@@ -70,12 +75,7 @@ LivePairs::LivePairs(const CompiledTransducer& transducer, const CompiledAutomat
       for (const auto& arc : transducer.row(s)) add(arc.target, tape == Tape::Input ? arc.input : arc.output, s);
     }
   });
-  const Incoming intoAutomaton = incoming(automaton.size(), [&](auto add) {
-    for (std::uint32_t s = 0; s < automaton.size(); ++s) {
-      for (const auto& arc : automaton.row(s)) add(arc.target, arc.symbol, s);
-    }
-  });
-  charge.add(intoTransducer.bytes() + intoAutomaton.bytes());
+  charge.add(bytesOf(intoTransducer));
 
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // each pair pushed once, when marked
   for (std::uint32_t t = 0; t < transducer.size(); ++t) {

@@ -21,10 +21,22 @@ namespace orvex::decide {
 // Which tape of the transducer is read along the automaton.
 enum class Tape { Input, Output };
 
+// The arcs into each state, sorted by label: state s owns [start[s],
+// start[s+1]). Built once per automaton and shared by its live pairs.
+struct IncomingArcs {
+  struct Arc {
+    std::uint32_t label;
+    std::uint32_t source;
+  };
+  std::vector<std::uint32_t> start;
+  std::vector<Arc> arcs;
+};
+IncomingArcs incomingArcs(const CompiledAutomaton& automaton, MemoryCharge& charge);
+
 class LivePairs {
  public:
-  LivePairs(const CompiledTransducer& transducer, const CompiledAutomaton& automaton, Tape tape,
-            MemoryCharge& charge);
+  LivePairs(const CompiledTransducer& transducer, const CompiledAutomaton& automaton,
+            const IncomingArcs& intoAutomaton, Tape tape, MemoryCharge& charge);
   bool live(std::uint32_t transducerState, std::uint32_t automatonState) const {
     const std::uint64_t bit = static_cast<std::uint64_t>(transducerState) * width_ + automatonState;
     return (bits_[bit >> 6] >> (bit & 63)) & 1;

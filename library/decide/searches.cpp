@@ -80,18 +80,26 @@ struct Operands {
   Operands(const SFT& t, const FA& language)
       : automaton(compileLanguage(language, symbols, charge)),
         transducer(compileTransducer(t, symbols, charge)),
-        outputs(automaton) {}
+        outputs(automaton),
+        intoAutomaton(incomingArcs(automaton, charge)),
+        intoOutputs(intoAutomaton) {}
   Operands(const SFT& t, const FA& inputs, const FA& outputLanguage)
       : automaton(compileLanguage(inputs, symbols, charge)),
         transducer(compileTransducer(t, symbols, charge)),
         otherOutputs(compileLanguage(outputLanguage, symbols, charge)),
-        outputs(otherOutputs) {}
+        outputs(otherOutputs),
+        intoAutomaton(incomingArcs(automaton, charge)),
+        intoOtherOutputs(incomingArcs(otherOutputs, charge)),
+        intoOutputs(intoOtherOutputs) {}
   MemoryCharge charge;
   SymbolTable symbols;
   CompiledAutomaton automaton;  // the language (of the input tape, when two are given)
   CompiledTransducer transducer;
-  CompiledAutomaton otherOutputs;     // the language of the output tape, when one is given
+  CompiledAutomaton otherOutputs;    // the language of the output tape, when one is given
   const CompiledAutomaton& outputs;  // the language of the output tape
+  IncomingArcs intoAutomaton;        // arcs into each state of `automaton`
+  IncomingArcs intoOtherOutputs;     // arcs into each state of `otherOutputs`, when given
+  const IncomingArcs& intoOutputs;   // arcs into each state of `outputs`
 };
 
 // ------------------------------------------------------- restricted relation
@@ -103,8 +111,8 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
   const CompiledAutomaton& b = ops.outputs;
   const CompiledTransducer& tr = ops.transducer;
   if (a.size() == 0 || b.size() == 0) return WitnessPair{};
-  const LivePairs liveIn(tr, a, Tape::Input, ops.charge);
-  const LivePairs liveOut(tr, b, Tape::Output, ops.charge);
+  const LivePairs liveIn(tr, a, ops.intoAutomaton, Tape::Input, ops.charge);
+  const LivePairs liveOut(tr, b, ops.intoOutputs, Tape::Output, ops.charge);
   Delays delays(ops.charge);
   SearchSpace<4> space(ops.charge);  // (input state, transducer state, output state, delay)
 
@@ -167,7 +175,7 @@ class SharedOutputSearch {
  public:
   SharedOutputSearch(const SFT& t, const FA& language)
       : ops_(t, language),
-        liveIn_(ops_.transducer, ops_.automaton, Tape::Input, ops_.charge),
+        liveIn_(ops_.transducer, ops_.automaton, ops_.intoAutomaton, Tape::Input, ops_.charge),
         byOutput_(arcsByOutput(ops_.transducer)),
         delays_(ops_.charge),
         space_(ops_.charge) {}
