@@ -1,9 +1,12 @@
 // The time limit on real requests: a long computation is answered with the
-// time-out sentence after about the limit, and its worker really stops.
+// time-out sentence after about the limit, and its worker really stops, for
+// a heavy request of every question and property kind.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "handlers_test_support.h"
@@ -31,6 +34,64 @@ RequestRecord longConstruction(std::int64_t fixedType) {
   return request;
 }
 
+// Waits for the abandoned worker, then checks that the process is idle.
+void expectWorkerStopped() {
+  ASSERT_TRUE(wait_for_abandoned_computations(5));
+  const double cpuBefore = processCpuSeconds();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_LT(processCpuSeconds() - cpuBefore, 0.25);
+}
+
+// 4000 random binary words of length 24, typed as their union.
+std::string manyWords() {
+  std::mt19937 random(5);
+  std::set<std::string> words;
+  while (words.size() < 4000) {
+    std::string word;
+    for (int k = 0; k < 24; ++k) word += (random() % 2) ? '1' : '0';
+    words.insert(word);
+  }
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : "+") + w;
+  return text;
+}
+
+// Identity, or delete a non-empty set of symbols anywhere.
+const std::string kDeleteSome =
+    "@Transducer 0 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 @epsilon 1\n0 1 @epsilon 1\n"
+    "1 0 0 1\n1 1 1 1\n1 0 @epsilon 1\n1 1 @epsilon 1\n";
+// Delete any symbols.
+const std::string kDeleteAny = "@Transducer 0 * 0\n0 0 0 0\n0 1 1 0\n0 0 @epsilon 0\n0 1 @epsilon 0\n";
+
+TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
+  struct Row {
+    const char* what;
+    std::int64_t question, property;
+    std::string transducer;
+    std::int64_t fixedType;
+  };
+  const std::vector<Row> rows = {
+      {"hypercode satisfaction", 1, 1, "", 7},
+      {"trajectory satisfaction", 1, 2, "(0+1)*", 0},
+      {"error detection", 1, 3, kDeleteSome, 0},
+      {"error correction", 1, 4, kDeleteAny, 0},
+      {"theta", 1, 5, "(0+1)*", 0},
+      {"prefix maximality", 2, 1, "", 1},
+      {"code maximality", 2, 1, "", 6},
+      {"approximate maximality", 4, 1, "", 4},
+  };
+  const std::string language = manyWords();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RequestRecord request = windowRequest(row.question, row.property, language, row.transducer, row.fixedType);
+    request.set("theta_text", std::string("@Theta\n0 1\n1 0"));
+    request.set("epsilon", 0.00001);
+    request.set("time_limit", std::int64_t{1});
+    EXPECT_EQ(errorOf(get_response(request)), "The function timed out.");
+    expectWorkerStopped();
+  }
+}
+
 TEST(TimeLimitedRequests, LongConstructionTimesOutAndItsWorkerStops) {
   for (std::int64_t fixedType : {4 /* infix */, 6 /* code */}) {
     SCOPED_TRACE(fixedType);
@@ -40,11 +101,7 @@ TEST(TimeLimitedRequests, LongConstructionTimesOutAndItsWorkerStops) {
     EXPECT_GE(waited.count(), 0.5);
     EXPECT_LT(waited.count(), 30.0);
 
-    // The abandoned worker ends by itself; afterwards the process is idle.
-    ASSERT_TRUE(wait_for_abandoned_computations(30));
-    const double cpuBefore = processCpuSeconds();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_LT(processCpuSeconds() - cpuBefore, 0.25);
+    expectWorkerStopped();
   }
 }
 
