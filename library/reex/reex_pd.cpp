@@ -157,7 +157,8 @@ FormId DAG::readyId(const Need& need) const {
 
 FormId DAG::require(const Need& need, std::vector<Need>& missing) {
   const FormId id = readyId(need);
-  if (id == NoForm) missing.push_back(need);
+  // A node shuffled with itself asks for the same form twice.
+  if (id == NoForm && (missing.empty() || !(missing.back() == need))) missing.push_back(need);
   return id;
 }
 
@@ -394,8 +395,8 @@ LinearForm DAG::notLF(const LinearForm& f) {
 // -------------------------------------------------------------- the tree walk
 
 // The alphabet that complements and @sigmaS/@sigmaP range over: the
-// expression's alphabet, or the set of its symbols when it has none. Needed
-// after the walk too, so it is taken from the tree the first time.
+// expression's alphabet, or the set of its symbols when it has none. It is
+// first asked for during the walk, while the tree is at hand.
 const SymbolSet& DAG::universe() {
   if (!universe_) universe_ = sigma_ ? *sigma_ : expression_->setOfSymbols();
   return *universe_;
@@ -466,7 +467,9 @@ DNodeId DAG::buildNode(const RegExp& e, const std::vector<DNodeId>& operands) {
     }
     case RegExpKind::Star: return getStarIdx(operands[0]);
     case RegExpKind::Option: return getOptionIdx(operands[0]);
-    case RegExpKind::Compl: return getNotIdx(operands[0]);
+    case RegExpKind::Compl:
+      universe();  // its form, computed after the walk, needs the tree's symbols
+      return getNotIdx(operands[0]);
     case RegExpKind::ShuffleU: return getShuffleIdx(operands[0], operands[0]);
     case RegExpKind::Power: return powerOf(operands[0], e.pw());
   }

@@ -127,6 +127,7 @@ class DAG {
     bool cat;
     DNodeId a;
     DNodeId b;
+    bool operator==(const Need&) const = default;
   };
 
   DNodeId findOrMake(ExpressionCode op, DNodeId a, DNodeId b, bool ewp, bool letters = false);

@@ -400,6 +400,15 @@ TEST(NfaPDLanguage, MatchesTheOracle) {
   }
 }
 
+TEST(NfaPDLanguage, ComplementWithoutAnAlphabetRangesOverItsSymbols) {
+  const RegExpPtr e = std::make_shared<CConcat>(std::make_shared<Compl>(std::make_shared<CAtom>("a")),
+                                                std::make_shared<CAtom>("b"));
+  ASSERT_EQ(e->Sigma(), nullptr);
+  EXPECT_TRUE(oracle::languageIs(*e->toNFA(), {"a", "b"}, 5, [](const std::string& w) {
+    return !w.empty() && w.back() == 'b' && w != "ab";
+  }));
+}
+
 TEST(NfaPDLanguage, PowersBuiltByHand) {
   auto atom = [](const char* s) { return std::make_shared<CAtom>(s); };
   const RegExpPtr aOrB = std::make_shared<CDisj>(atom("a"), atom("b"));
