@@ -1,8 +1,9 @@
 // Growth of the expression parser and of the partial-derivative automaton.
 // The main family is (a+b)*a(a+b)...(a+b) with k factors (a language whose
 // automaton has k+2 states); a long word a1 a2 ... an over {a, b} and the
-// nested stars (((ab)*c)*c)*... show the behaviour of concatenation chains and
-// of deep nesting. Each benchmark reports its complexity fit over k.
+// nested stars (((ab)*c)*c)*... and (((a)*a)*a...)*a show the behaviour of
+// concatenation chains and of deep nesting. Each benchmark reports its
+// complexity fit over k.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -33,6 +34,15 @@ std::string nestedStars(std::int64_t depth) {
   std::string text(static_cast<std::size_t>(depth), '(');
   text += "ab";
   for (std::int64_t i = 0; i < depth; ++i) text += ")*c";
+  return text;
+}
+
+// (((a)*a)*a...)*a: depth+1 states, about depth^2 / 2 transitions, and every
+// derivative a long concatenation chain.
+std::string nestedStarsOneSymbol(std::int64_t depth) {
+  std::string text(static_cast<std::size_t>(depth), '(');
+  text += "a";
+  for (std::int64_t i = 0; i < depth; ++i) text += ")*a";
   return text;
 }
 
@@ -90,5 +100,24 @@ void BM_NestedStarsToNFA(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_NestedStarsToNFA)->RangeMultiplier(2)->Range(32, 256)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_NestedStarsOneSymbolToNFA(benchmark::State& state) {
+  const orvex::RegExpPtr e = orvex::str2regexp(nestedStarsOneSymbol(state.range(0)));
+  std::size_t transitions = 0;
+  for (auto _ : state) {
+    const auto nfa = e->toNFA();
+    transitions = nfa->countTransitions();
+    benchmark::DoNotOptimize(nfa);
+  }
+  state.counters["transitions"] = static_cast<double>(transitions);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NestedStarsOneSymbolToNFA)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -10,16 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "common/symbols.h"
 
 namespace orvex {
 
 namespace {
-
-// Interrupt checks every this many visited nodes keep walks cheap and stoppable.
-constexpr std::size_t kInterruptStride = 4096;
 
 std::size_t mixHash(std::uint64_t h) {
   h ^= h >> 30;
@@ -113,9 +110,9 @@ template <class Node, class Visit>
 void forEachNode(Node* root, Visit visit) {
   std::vector<Node*> stack{root};
   std::unordered_set<const RegExp*> sharedSeen;
-  std::size_t visited = 0;
+  WorkTicker ticker;
   while (!stack.empty()) {
-    if (++visited % kInterruptStride == 0) checkInterrupt();
+    ticker.tick();
     Node* node = stack.back();
     stack.pop_back();
     visit(*node);
@@ -151,6 +148,8 @@ std::size_t RegExp::pw() const {
 
 // Operands that this node owns alone are unlinked onto a work list before they
 // die, so each node's own destructor finds no operands and returns at once.
+// Destruction must finish, so this is the one walk that is not interruptible;
+// it is linear in the nodes freed.
 RegExp::~RegExp() {
   if (!first_ && !second_) return;
   std::vector<RegExpPtr> doomed;
@@ -173,7 +172,9 @@ const RegExpPtr& RegExp::arg() const {
 
 void RegExp::setSigma(const std::optional<SymbolSet>& symbolset, bool strict) {
   if (symbolset && strict) {
+    WorkTicker ticker;
     for (const std::string& symbol : setOfSymbols()) {
+      ticker.tick();
       if (symbolset->count(symbol) == 0) throw regexpInvalidSymbols();
     }
   }
@@ -192,9 +193,9 @@ SymbolSet RegExp::setOfSymbols() const {
 
 bool RegExp::operator==(const RegExp& other) const {
   std::vector<std::pair<const RegExp*, const RegExp*>> stack{{this, &other}};
-  std::size_t compared = 0;
+  WorkTicker ticker;
   while (!stack.empty()) {
-    if (++compared % kInterruptStride == 0) checkInterrupt();
+    ticker.tick();
     const auto [a, b] = stack.back();
     stack.pop_back();
     if (a == b) continue;

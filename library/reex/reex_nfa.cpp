@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "fa/nfa.h"
 #include "reex/reex.h"
 #include "reex/reex_pd.h"
@@ -23,7 +23,7 @@ namespace {
 // The derivatives of one symbol, as expressions.
 using NaiveLinearForm = std::vector<std::pair<std::string, std::vector<RegExpPtr>>>;
 
-NaiveLinearForm naiveLinearForm(const RegExp& e) {
+NaiveLinearForm naiveLinearForm(const RegExp& e, WorkTicker& ticker) {
   NaiveLinearForm form;
   switch (e.kind()) {
     case RegExpKind::Epsilon:
@@ -36,7 +36,10 @@ NaiveLinearForm naiveLinearForm(const RegExp& e) {
     case RegExpKind::SigmaP:
       // Every symbol leads to all words over the same alphabet.
       if (e.Sigma()) {
-        for (const std::string& symbol : *e.Sigma()) form.push_back({symbol, {std::make_shared<CSigmaS>(e.Sigma())}});
+        for (const std::string& symbol : *e.Sigma()) {
+          ticker.tick();
+          form.push_back({symbol, {std::make_shared<CSigmaS>(e.Sigma())}});
+        }
       }
       return form;
     default:
@@ -78,13 +81,14 @@ std::shared_ptr<NFA> RegExp::nfaPDNaive() const {
   // number of states.
   std::vector<Pending> stack{{this, nullptr, nfa->addState(StateName(str()))}};
   nfa->addInitial(0);
+  WorkTicker ticker;
   while (!stack.empty()) {
-    checkInterrupt();
     const Pending item = std::move(stack.back());
     stack.pop_back();
-    for (const auto& [symbol, derivatives] : naiveLinearForm(*item.e)) {
+    for (const auto& [symbol, derivatives] : naiveLinearForm(*item.e, ticker)) {
       nfa->addSigma(symbol);
       for (const RegExpPtr& derivative : derivatives) {
+        ticker.tick();
         const StateName name(derivative->str());
         std::optional<std::size_t> target = nfa->findState(name);
         if (!target) {

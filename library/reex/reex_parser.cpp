@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "common/text_errors.h"
 #include "reex/reex.h"
@@ -55,7 +55,11 @@ class Lexer {
   explicit Lexer(std::string_view text) : text_(text) {}
 
   Token next() {
-    while (pos_ < text_.size() && isSkipped(text_[pos_])) ++pos_;
+    ticker_.tick();
+    while (pos_ < text_.size() && isSkipped(text_[pos_])) {
+      ticker_.tick();
+      ++pos_;
+    }
     if (pos_ >= text_.size()) return {TokenType::End, pos_, 0};
     const char c = text_[pos_];
     if (isSymbolCharacter(c)) return take(TokenType::Symbol, 1);
@@ -92,6 +96,7 @@ class Lexer {
 
   std::string_view text_;
   std::size_t pos_ = 0;  // next unread byte
+  WorkTicker ticker_;    // one unit per token and per skipped character
 };
 
 // Operators waiting on the operator stack, with "(" as a barrier.
@@ -120,8 +125,7 @@ class Parser {
 
   RegExpPtr parse() {
     bool expectOperand = true;
-    for (std::size_t count = 1;; ++count) {
-      if (count % 4096 == 0) checkInterrupt();
+    for (;;) {
       const Token token = lexer_.next();
       if (expectOperand) {
         expectOperand = !startOperand(token);
@@ -193,6 +197,7 @@ class Parser {
   void reduceDownTo(int minPrecedence) {
     while (!operators_.empty() && operators_.back() != Operator::Group &&
            precedence(operators_.back()) >= minPrecedence) {
+      ticker_.tick();
       apply(operators_.back());
       operators_.pop_back();
     }
@@ -224,6 +229,7 @@ class Parser {
   Lexer lexer_;
   std::vector<RegExpPtr> operands_;   // finished items, innermost last
   std::vector<Operator> operators_;   // pending operators and open groups
+  WorkTicker ticker_;                 // one unit per operator applied
 };
 
 }  // namespace

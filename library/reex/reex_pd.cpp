@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "fa/nfa.h"
 
 namespace orvex {
@@ -17,12 +16,18 @@ namespace {
 // Largest repetition count of a power node; each repetition makes a node.
 constexpr std::size_t kMaxPower = 1000000;
 
-// Derivative sets are filled in any order and then put in order once.
-void sortSets(LinearForm& form) {
-  for (DerivativeSet& entry : form) {
-    std::sort(entry.targets.begin(), entry.targets.end());
-    entry.targets.erase(std::unique(entry.targets.begin(), entry.targets.end()), entry.targets.end());
-  }
+// Bytes charged for one entry of a hash index, with its share of the buckets.
+constexpr std::size_t kIndexEntryBytes = 64;
+// Bytes charged for one state of the automaton: its name, its transition
+// entry and its entry in the name index.
+constexpr std::size_t kStateBytes = 128;
+// Bytes charged for one arc: its target and slack of the growing target set.
+constexpr std::size_t kArcBytes = 2 * sizeof(std::size_t);
+
+std::size_t bytesOf(const LinearForm& form) {
+  std::size_t bytes = sizeof(LinearForm);
+  for (const DerivativeSet& entry : form) bytes += sizeof(DerivativeSet) + entry.targets.capacity() * sizeof(DNodeId);
+  return bytes;
 }
 
 // The derivative set of a symbol in a form under construction, appended when new.
@@ -43,23 +48,6 @@ const DerivativeSet* findSymbol(const LinearForm& form, std::uint32_t symbol) {
 
 bool isConcat(const RegExp& e) { return e.kind() == RegExpKind::Concat; }
 
-// The maximal non-concatenation parts of a concatenation, left to right.
-std::vector<const RegExp*> concatFactors(const RegExp& e) {
-  std::vector<const RegExp*> factors;
-  std::vector<const RegExp*> stack{&e};
-  while (!stack.empty()) {
-    const RegExp* x = stack.back();
-    stack.pop_back();
-    if (isConcat(*x)) {
-      stack.push_back(x->second().get());
-      stack.push_back(x->first().get());
-    } else {
-      factors.push_back(x);
-    }
-  }
-  return factors;
-}
-
 }  // namespace
 
 std::size_t DAG::KeyHash::operator()(const Key& k) const noexcept {
@@ -70,8 +58,9 @@ std::size_t DAG::KeyHash::operator()(const Key& k) const noexcept {
 }
 
 DAG::DAG(const RegExp& reg) : sigma_(reg.Sigma()), expression_(&reg) {
-  table_.push_back(DNode{ID_EPSILON, NoDNode, NoDNode, true, true, 0, {}});
-  table_.push_back(DNode{ID_EMPTYSET, NoDNode, NoDNode, false, true, 1, {}});
+  forms_.emplace_back();  // the empty form, of both constants
+  table_.push_back(DNode{ID_EPSILON, NoDNode, NoDNode, true, false, 0});
+  table_.push_back(DNode{ID_EMPTYSET, NoDNode, NoDNode, false, false, 0});
   root_ = build(reg);
   expression_ = nullptr;
 }
@@ -84,12 +73,14 @@ std::uint32_t DAG::symbolId(const std::string& symbol) {
   return at->second;
 }
 
-DNodeId DAG::findOrMake(ExpressionCode op, DNodeId a, DNodeId b, bool ewp) {
+DNodeId DAG::findOrMake(ExpressionCode op, DNodeId a, DNodeId b, bool ewp, bool letters) {
   const DNodeId next = table_.size();
-  const auto [at, inserted] = index_.try_emplace(Key{op, a, b}, next);
-  if (!inserted) return at->second;
-  table_.push_back(DNode{op, a, b, ewp, false, next, {}});
-  diff2do_.push_back(next);
+  const auto found = index_.find(Key{op, a, b});
+  if (found != index_.end()) return found->second;
+  ticker_.tick();
+  charge_.add(sizeof(DNode) + kIndexEntryBytes);
+  index_.emplace(Key{op, a, b}, next);
+  table_.push_back(DNode{op, a, b, ewp, letters, NoForm});
   return next;
 }
 
@@ -97,14 +88,16 @@ DNodeId DAG::getAtomIdx(const std::string& symbol) {
   const auto found = leafs_.find(symbol);
   if (found != leafs_.end()) return found->second;
   const DNodeId next = table_.size();
-  table_.push_back(DNode{ID_SYMB, NoDNode, NoDNode, false, true, next, {{symbolId(symbol), {0}}}});
+  charge_.add(sizeof(DNode) + kIndexEntryBytes + symbol.size());
+  table_.push_back(DNode{ID_SYMB, NoDNode, NoDNode, false, true, store({{symbolId(symbol), {0}}})});
   leafs_.emplace(symbol, next);
   return next;
 }
 
 DNodeId DAG::getDisjIdx(DNodeId a, DNodeId b) {
   if (a == b) return a;
-  return findOrMake(ID_DISJ, std::min(a, b), std::max(a, b), table_[a].ewp || table_[b].ewp);
+  return findOrMake(ID_DISJ, std::min(a, b), std::max(a, b), table_[a].ewp || table_[b].ewp,
+                    table_[a].letters && table_[b].letters);
 }
 
 DNodeId DAG::getConcatIdx(DNodeId a, DNodeId b) {
@@ -141,76 +134,211 @@ DNodeId DAG::unionOf(const std::vector<DNodeId>& nodes) {
   return sum;
 }
 
-// ---------------------------------------------------------------- linear forms
+// ------------------------------------------------------------ forms on demand
 
-void DAG::resolvePending() {
-  std::size_t steps = 0;
-  while (!diff2do_.empty()) {
-    if (++steps % 1024 == 0) checkInterrupt();
-    const DNodeId n = diff2do_.front();
-    diff2do_.pop_front();
-    computeForm(n);
-  }
+const LinearForm& DAG::form(DNodeId n) {
+  static_cast<void>(table_.at(n));  // an unknown node fails here
+  return forms_[ensure(formNeed(n))];
 }
 
-// The queue is drained oldest first and operands are older than the nodes made
-// over them, so the operands' forms are ready here. A star's form only makes
-// concatenations with the star; their forms come later, from the queue.
-void DAG::computeForm(DNodeId n) {
-  DNode& node = table_[n];
-  const DNodeId a = node.arg1;
-  const DNodeId b = node.arg2;
-  LinearForm result;
-  switch (node.op) {
-    case ID_DISJ:
-      result = plusLF(form(a), form(b));
-      break;
-    case ID_CONC:
-      result = catLF(a, b);
-      if (table_[a].ewp) result = plusLF(result, form(b));
-      break;
-    case ID_STAR:
-      result = catLF(a, n);
-      break;
-    case ID_OPTION:
-      node.formOf = table_[a].formOf;
-      node.formReady = true;
-      return;
-    case ID_CONJ:
-      result = interLF(a, b);
-      break;
-    case ID_SHUFFLE:
-      result = shuffleLF(a, b);
-      break;
-    case ID_NOT:
-      result = notLF(a);
-      break;
-    default:
-      break;
-  }
-  node.diff = std::move(result);
-  node.formReady = true;
+// catLF(g, r) with the shortcuts of concatenation: nothing follows from the
+// two constants, and catLF(g, 0) is the form of g itself.
+DAG::Need DAG::catNeed(DNodeId g, DNodeId r) const {
+  if (g == 0 || g == 1) return formNeed(1);
+  if (r == 0) return formNeed(g);
+  return {true, g, r};
 }
 
-// Forms of existing nodes are never changed while a new one is computed, so
-// references to them stay valid although nodes are added meanwhile.
-LinearForm DAG::catLF(DNodeId l, DNodeId r) {
-  LinearForm result;
-  for (const DerivativeSet& entry : form(l)) {
-    for (const DNodeId x : entry.targets) {
-      const DNodeId derivative = x == 0 ? r : getConcatIdx(x, r);
-      slotOf(result, entry.symbol).push_back(derivative);
+FormId DAG::readyId(const Need& need) const {
+  if (!need.cat) return table_[need.a].form;
+  const auto found = cats_.find(Key{ID_CONC, need.a, need.b});
+  return found == cats_.end() ? NoForm : found->second;
+}
+
+FormId DAG::require(const Need& need, std::vector<Need>& missing) {
+  const FormId id = readyId(need);
+  // A node shuffled with itself asks for the same form twice.
+  if (id == NoForm && (missing.empty() || !(missing.back() == need))) missing.push_back(need);
+  return id;
+}
+
+// Every need depends only on needs about older operands (or, for catLF of a
+// node that is not a concatenation, star, union or option, on that node's own
+// form), so the stack never holds a need twice and stays below the number of
+// needs.
+FormId DAG::ensure(Need need) {
+  const FormId id = readyId(need);
+  if (id != NoForm) return id;
+  std::vector<Need>& stack = needs_;
+  std::vector<Need>& missing = missing_;
+  stack.assign(1, need);
+  while (!stack.empty()) {
+    ticker_.tick();
+    const Need top = stack.back();
+    missing.clear();
+    if (readyId(top) != NoForm || tryCompute(top, missing)) {
+      stack.pop_back();
+    } else {
+      stack.insert(stack.end(), missing.begin(), missing.end());
     }
+  }
+  return readyId(need);
+}
+
+bool DAG::tryCompute(const Need& need, std::vector<Need>& missing) {
+  return need.cat ? tryCat(need.a, need.b, missing) : tryForm(need.a, missing);
+}
+
+bool DAG::tryForm(DNodeId n, std::vector<Need>& missing) {
+  const DNode node = table_[n];
+  switch (node.op) {
+    case ID_CONC: {
+      if (table_[node.arg1].letters) {  // the common case of a word or a class of letters first
+        const FormId letters = require(formNeed(node.arg1), missing);
+        if (letters == NoForm) return false;
+        setForm(n, store(followedBy(forms_[letters], node.arg2)));
+        return true;
+      }
+      const FormId cat = require(catNeed(node.arg1, node.arg2), missing);
+      if (!table_[node.arg1].ewp) {
+        if (cat == NoForm) return false;
+        setForm(n, cat);
+        return true;
+      }
+      const FormId rest = require(formNeed(node.arg2), missing);
+      if (!missing.empty()) return false;
+      setForm(n, store(plusLF(forms_[cat], forms_[rest])));
+      return true;
+    }
+    case ID_STAR: {
+      const FormId cat = require(catNeed(node.arg1, n), missing);
+      if (cat == NoForm) return false;
+      setForm(n, cat);
+      return true;
+    }
+    case ID_OPTION: {
+      const FormId inner = require(formNeed(node.arg1), missing);
+      if (inner == NoForm) return false;
+      setForm(n, inner);
+      return true;
+    }
+    case ID_NOT: {
+      const FormId inner = require(formNeed(node.arg1), missing);
+      if (inner == NoForm) return false;
+      setForm(n, store(notLF(forms_[inner])));
+      return true;
+    }
+    case ID_DISJ:
+    case ID_CONJ:
+    case ID_SHUFFLE: {
+      const FormId left = require(formNeed(node.arg1), missing);
+      const FormId right = require(formNeed(node.arg2), missing);
+      if (!missing.empty()) return false;
+      const LinearForm& f = forms_[left];
+      const LinearForm& g = forms_[right];
+      LinearForm result = node.op == ID_DISJ   ? plusLF(f, g)
+                          : node.op == ID_CONJ ? interLF(f, g)
+                                               : shuffleLF(node.arg1, node.arg2, f, g);
+      setForm(n, store(std::move(result)));
+      return true;
+    }
+    default:  // atoms and the two constants have their forms from the start
+      return true;
+  }
+}
+
+// catLF(g, r) on the structure of g, the continuation r growing at the front.
+bool DAG::tryCat(DNodeId g, DNodeId r, std::vector<Need>& missing) {
+  const DNode node = table_[g];
+  if (node.letters) {  // every derivative is 0, so each symbol leads to r alone
+    const FormId own = require(formNeed(g), missing);
+    if (own == NoForm) return false;
+    ticker_.tick(forms_[own].size());
+    LinearForm result;
+    for (const DerivativeSet& entry : forms_[own]) result.push_back({entry.symbol, {r}});
+    setCat(g, r, store(std::move(result)));
+    return true;
+  }
+  switch (node.op) {
+    case ID_CONC: {
+      const FormId head = require(catNeed(node.arg1, getConcatIdx(node.arg2, r)), missing);
+      if (!table_[node.arg1].ewp) {
+        if (head == NoForm) return false;
+        setCat(g, r, head);
+        return true;
+      }
+      const FormId tail = require(catNeed(node.arg2, r), missing);
+      if (!missing.empty()) return false;
+      setCat(g, r, store(plusLF(forms_[head], forms_[tail])));
+      return true;
+    }
+    case ID_STAR: {
+      const FormId inner = require(catNeed(node.arg1, getConcatIdx(g, r)), missing);
+      if (inner == NoForm) return false;
+      setCat(g, r, inner);
+      return true;
+    }
+    case ID_OPTION: {
+      const FormId inner = require(catNeed(node.arg1, r), missing);
+      if (inner == NoForm) return false;
+      setCat(g, r, inner);
+      return true;
+    }
+    case ID_DISJ: {
+      const FormId left = require(catNeed(node.arg1, r), missing);
+      const FormId right = require(catNeed(node.arg2, r), missing);
+      if (!missing.empty()) return false;
+      setCat(g, r, store(plusLF(forms_[left], forms_[right])));
+      return true;
+    }
+    default: {  // intersections, shuffles and complements: their own derivatives, then r
+      const FormId own = require(formNeed(g), missing);
+      if (own == NoForm) return false;
+      setCat(g, r, store(followedBy(forms_[own], r)));
+      return true;
+    }
+  }
+}
+
+FormId DAG::store(LinearForm form) {
+  charge_.add(bytesOf(form));
+  forms_.push_back(std::move(form));
+  return forms_.size() - 1;
+}
+
+void DAG::setForm(DNodeId n, FormId id) { table_[n].form = id; }
+
+void DAG::setCat(DNodeId g, DNodeId r, FormId id) {
+  charge_.add(kIndexEntryBytes);
+  cats_.emplace(Key{ID_CONC, g, r}, id);
+}
+
+// Derivative sets are filled in any order and then put in order once.
+void DAG::sortSets(LinearForm& form) {
+  for (DerivativeSet& entry : form) {
+    ticker_.tick(entry.targets.size());
+    std::sort(entry.targets.begin(), entry.targets.end());
+    entry.targets.erase(std::unique(entry.targets.begin(), entry.targets.end()), entry.targets.end());
+  }
+}
+
+// Each derivative x of f followed by r (r itself when x is the empty word).
+LinearForm DAG::followedBy(const LinearForm& f, DNodeId r) {
+  LinearForm result;
+  for (const DerivativeSet& entry : f) {
+    std::vector<DNodeId>& slot = slotOf(result, entry.symbol);
+    for (const DNodeId x : entry.targets) slot.push_back(getConcatIdx(x, r));
   }
   sortSets(result);
   return result;
 }
 
-LinearForm DAG::plusLF(const LinearForm& f, const LinearForm& g) const {
+LinearForm DAG::plusLF(const LinearForm& f, const LinearForm& g) {
   LinearForm result = f;
   std::vector<DNodeId> merged;
   for (const DerivativeSet& entry : g) {
     std::vector<DNodeId>& slot = slotOf(result, entry.symbol);
+    ticker_.tick(slot.size() + entry.targets.size());
     merged.clear();
     std::set_union(slot.begin(), slot.end(), entry.targets.begin(), entry.targets.end(), std::back_inserter(merged));
     slot.swap(merged);
@@ -218,34 +346,30 @@ LinearForm DAG::plusLF(const LinearForm& f, const LinearForm& g) const {
   return result;
 }
 
-LinearForm DAG::interLF(DNodeId a, DNodeId b) {
+LinearForm DAG::interLF(const LinearForm& f, const LinearForm& g) {
   LinearForm result;
-  const LinearForm& right = form(b);
-  for (const DerivativeSet& entry : form(a)) {
-    const DerivativeSet* other = findSymbol(right, entry.symbol);
+  for (const DerivativeSet& entry : f) {
+    const DerivativeSet* other = findSymbol(g, entry.symbol);
     if (other == nullptr) continue;
+    std::vector<DNodeId>& slot = slotOf(result, entry.symbol);
     for (const DNodeId x : entry.targets) {
-      for (const DNodeId y : other->targets) slotOf(result, entry.symbol).push_back(getConjIdx(x, y));
+      for (const DNodeId y : other->targets) slot.push_back(getConjIdx(x, y));
     }
   }
   sortSets(result);
   return result;
 }
 
-LinearForm DAG::shuffleLF(DNodeId a, DNodeId b) {
+LinearForm DAG::shuffleLF(DNodeId a, DNodeId b, const LinearForm& f, const LinearForm& g) {
   LinearForm result;
-  for (const DerivativeSet& entry : form(a)) {
-    for (const DNodeId x : entry.targets) {
-      slotOf(result, entry.symbol).push_back(x == 0 ? b : getShuffleIdx(x, b));
-    }
+  for (const DerivativeSet& entry : f) {
+    std::vector<DNodeId>& slot = slotOf(result, entry.symbol);
+    for (const DNodeId x : entry.targets) slot.push_back(getShuffleIdx(x, b));
   }
-  if (a == b) {  // the second half would repeat the first
-    sortSets(result);
-    return result;
-  }
-  for (const DerivativeSet& entry : form(b)) {
-    for (const DNodeId y : entry.targets) {
-      slotOf(result, entry.symbol).push_back(y == 0 ? a : getShuffleIdx(a, y));
+  if (a != b) {  // for a shuffle of a node with itself the second half repeats the first
+    for (const DerivativeSet& entry : g) {
+      std::vector<DNodeId>& slot = slotOf(result, entry.symbol);
+      for (const DNodeId y : entry.targets) slot.push_back(getShuffleIdx(a, y));
     }
   }
   sortSets(result);
@@ -256,22 +380,23 @@ LinearForm DAG::shuffleLF(DNodeId a, DNodeId b) {
 // c^-1 L is the union of the operand's c-derivatives. The unions are folded
 // in a fixed order, so equal derivative sets give the same node and the
 // construction ends.
-LinearForm DAG::notLF(DNodeId a) {
+LinearForm DAG::notLF(const LinearForm& f) {
   LinearForm result;
   for (const std::string& symbol : universe()) {
     const std::uint32_t id = symbolId(symbol);
-    const DerivativeSet* entry = findSymbol(form(a), id);
+    const DerivativeSet* entry = findSymbol(f, id);
+    if (entry != nullptr) ticker_.tick(entry->targets.size());
     const DNodeId rest = entry == nullptr ? DNodeId{1} : unionOf(entry->targets);
     slotOf(result, id).push_back(getNotIdx(rest));
   }
-  sortSets(result);
   return result;
 }
 
 // -------------------------------------------------------------- the tree walk
 
 // The alphabet that complements and @sigmaS/@sigmaP range over: the
-// expression's alphabet, or the set of its symbols when it has none.
+// expression's alphabet, or the set of its symbols when it has none. It is
+// first asked for during the walk, while the tree is at hand.
 const SymbolSet& DAG::universe() {
   if (!universe_) universe_ = sigma_ ? *sigma_ : expression_->setOfSymbols();
   return *universe_;
@@ -279,7 +404,10 @@ const SymbolSet& DAG::universe() {
 
 DNodeId DAG::sigmaUnion() {
   std::vector<DNodeId> atoms;
-  for (const std::string& symbol : universe()) atoms.push_back(getAtomIdx(symbol));
+  for (const std::string& symbol : universe()) {
+    ticker_.tick();
+    atoms.push_back(getAtomIdx(symbol));
+  }
   std::sort(atoms.begin(), atoms.end());
   return unionOf(atoms);
 }
@@ -291,10 +419,28 @@ DNodeId DAG::powerOf(DNodeId a, std::size_t count) {
   }
   DNodeId chain = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    if (k % 1024 == 1023) checkInterrupt();
+    ticker_.tick();
     chain = getConcatIdx(a, chain);
   }
   return chain;
+}
+
+// The maximal non-concatenation parts of a concatenation, left to right.
+std::vector<const RegExp*> DAG::concatFactors(const RegExp& e) {
+  std::vector<const RegExp*> factors;
+  std::vector<const RegExp*> stack{&e};
+  while (!stack.empty()) {
+    ticker_.tick();
+    const RegExp* x = stack.back();
+    stack.pop_back();
+    if (isConcat(*x)) {
+      stack.push_back(x->second().get());
+      stack.push_back(x->first().get());
+    } else {
+      factors.push_back(x);
+    }
+  }
+  return factors;
 }
 
 DNodeId DAG::buildNode(const RegExp& e, const std::vector<DNodeId>& operands) {
@@ -313,12 +459,17 @@ DNodeId DAG::buildNode(const RegExp& e, const std::vector<DNodeId>& operands) {
     case RegExpKind::Shuffle: return getShuffleIdx(operands[0], operands[1]);
     case RegExpKind::Concat: {
       DNodeId chain = operands.back();
-      for (std::size_t k = operands.size() - 1; k-- > 0;) chain = getConcatIdx(operands[k], chain);
+      for (std::size_t k = operands.size() - 1; k-- > 0;) {
+        ticker_.tick();
+        chain = getConcatIdx(operands[k], chain);
+      }
       return chain;
     }
     case RegExpKind::Star: return getStarIdx(operands[0]);
     case RegExpKind::Option: return getOptionIdx(operands[0]);
-    case RegExpKind::Compl: return getNotIdx(operands[0]);
+    case RegExpKind::Compl:
+      universe();  // its form, computed after the walk, needs the tree's symbols
+      return getNotIdx(operands[0]);
     case RegExpKind::ShuffleU: return getShuffleIdx(operands[0], operands[0]);
     case RegExpKind::Power: return powerOf(operands[0], e.pw());
   }
@@ -334,7 +485,7 @@ DNodeId DAG::build(const RegExp& reg) {
     std::vector<const RegExp*> operands;  // tree operands, factors for a concatenation
     std::size_t next = 0;                 // next operand to walk
   };
-  auto frameOf = [](const RegExp& e) {
+  auto frameOf = [this](const RegExp& e) {
     Frame frame{&e, {}, 0};
     if (isConcat(e)) {
       frame.operands = concatFactors(e);
@@ -348,9 +499,8 @@ DNodeId DAG::build(const RegExp& reg) {
   stack.push_back(frameOf(reg));
   std::vector<DNodeId> values;
   std::vector<DNodeId> operands;
-  std::size_t steps = 0;
   while (!stack.empty()) {
-    if (++steps % 1024 == 0) checkInterrupt();
+    ticker_.tick();
     Frame& top = stack.back();
     if (top.next < top.operands.size()) {
       const RegExp* child = top.operands[top.next++];
@@ -361,7 +511,6 @@ DNodeId DAG::build(const RegExp& reg) {
     operands.assign(values.end() - static_cast<std::ptrdiff_t>(arity), values.end());
     values.resize(values.size() - arity);
     values.push_back(buildNode(*top.e, operands));
-    resolvePending();
     stack.pop_back();
   }
   return values.back();
@@ -369,28 +518,37 @@ DNodeId DAG::build(const RegExp& reg) {
 
 // ------------------------------------------------------------- the automaton
 
-std::shared_ptr<orvex::NFA> DAG::NFA() const {
+std::shared_ptr<orvex::NFA> DAG::NFA() {
   auto nfa = std::make_shared<orvex::NFA>();
   if (sigma_) nfa->setSigma(*sigma_);
-  std::vector<std::size_t> stateOf(count(), NoIndex);  // node -> state index
-  std::deque<DNodeId> work;                            // nodes met but not yet expanded
+  MemoryCharge automaton;                   // states and arcs of the result
+  std::vector<std::size_t> stateOf;        // node -> state index; NoIndex when not yet a state
+  std::deque<DNodeId> work;                // nodes met but not yet expanded
   auto stateFor = [&](DNodeId n) {
+    if (n >= stateOf.size()) stateOf.resize(std::max(count(), n + 1), NoIndex);
     if (stateOf[n] == NoIndex) {
+      automaton.add(kStateBytes);
       stateOf[n] = nfa->addState(StateName(static_cast<std::int64_t>(n)));
       work.push_back(n);
     }
     return stateOf[n];
   };
   nfa->addInitial(stateFor(root_));
-  std::size_t steps = 0;
+  std::vector<std::size_t> targets;
   while (!work.empty()) {
-    if (++steps % 1024 == 0) checkInterrupt();
     const DNodeId n = work.front();
     work.pop_front();
     const std::size_t state = stateOf[n];
     if (table_[n].ewp) nfa->addFinal(state);
-    for (const DerivativeSet& entry : form(n)) {
-      for (const DNodeId target : entry.targets) nfa->addTransition(state, symbols_[entry.symbol], stateFor(target));
+    const LinearForm& derivatives = form(n);
+    for (const DerivativeSet& entry : derivatives) {
+      targets.clear();
+      for (const DNodeId target : entry.targets) targets.push_back(stateFor(target));
+      // Increasing targets append to the sorted target set.
+      std::sort(targets.begin(), targets.end());
+      ticker_.tick(targets.size());
+      automaton.add(targets.size() * kArcBytes);
+      for (const std::size_t target : targets) nfa->addTransition(state, symbols_[entry.symbol], target);
     }
   }
   nfa->epsilon_transitions = orvex::NFA::EpsilonFlag::Free;

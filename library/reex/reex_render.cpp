@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "reex/reex.h"
 
@@ -73,9 +73,9 @@ class Renderer {
  public:
   std::string run(const RegExp& root) {
     pending_.push_back({&root, Literal::Node});
-    std::size_t steps = 0;
+    WorkTicker ticker;
     while (!pending_.empty()) {
-      if (++steps % 4096 == 0) checkInterrupt();
+      ticker.tick();
       const Piece piece = pending_.back();
       pending_.pop_back();
       if (piece.literal == Literal::Node) {

@@ -1,7 +1,7 @@
 // The standard property transducers: prefix, suffix, infix, outfix and
 // hypercode transducers (input-altering, or input-preserving with the
-// `preserving` flag) and the edit channel of at most n deletions, insertions
-// and substitutions.
+// `preserving` flag) and the edit channel relating each word to the other
+// words at 1 .. n deletions, insertions and substitutions.
 //
 // Each builder lays out a few fixed states and adds, for every symbol of the
 // alphabet in its order, the transitions that copy (a/a), delete
@@ -101,36 +101,52 @@ std::shared_ptr<SFT> hypercodeTransducer(const SymbolSet& alphabet, bool preserv
 
 namespace {
 
-// The channel has about n * |alphabet|^3 transitions; beyond this it would
-// not fit in memory, so the request is refused before anything is built.
+// The channel has about 2 n |alphabet|^3 transitions; beyond this it would not
+// fit in memory, so the request is refused before anything is built.
 constexpr std::size_t kMaxChannelTransitions = std::size_t{1} << 24;
 
 StateName channelState(std::size_t errors) { return StateName::pair(StateName(errors), StateName()); }
 StateName channelState(std::size_t errors, const std::string& symbol) {
   return StateName::pair(StateName(errors), StateName(symbol));
 }
+StateName insertedState(std::size_t errors, const std::string& symbol) {
+  return StateName::tuple({StateName(errors), StateName("inserted"), StateName(symbol)});
+}
 
 }  // namespace
 
+// Input and output agree up to the first error, so a run copies their longest
+// common prefix p in (0, none) and its first error makes them differ right
+// after p: a substitution, or a deletion of s after which the next symbol
+// written is not s (states (k, s)), or an insertion of s after which the next
+// symbol read is not s (states (k, "inserted", s)). Later errors are free, so
+// the runs relate exactly the pairs at 1 .. n edit operations, and never a word
+// to itself. For n = 1 the channel only deletes and substitutes.
 std::shared_ptr<SFT> createInputAlteringSIDTrans(std::size_t n, const SymbolSet& alphabet) {
   if (n == 0) throw OrvexGeneralError("The number of errors must be at least 1");
   const std::size_t k = alphabet.size();
-  const std::size_t perLevel = k * k * k + 3 * k * k + 2 * k;
+  const std::size_t perLevel = 2 * k * k * k + 5 * k * k + 3 * k;
   if (perLevel != 0 && n > kMaxChannelTransitions / perLevel) {
     throw OrvexGeneralError("Too many errors for a channel transducer: " + std::to_string(n));
   }
+  const bool insertions = n >= 2;
   auto t = std::make_shared<SFT>();
   t->setSigma(alphabet);
   t->setOutput(alphabet);
-  // (k, none): k errors made; (k, s): k errors, the last one deleted s.
+  // (e, none): e errors made; (e, s): e errors, a deletion of s not yet followed by output.
   const std::size_t start = t->addState(channelState(0));
   for (std::size_t e = 1; e <= n; ++e) {
     t->addFinal(t->addState(channelState(e)));
     for (const std::string& s : alphabet) t->addFinal(t->addState(channelState(e, s)));
   }
+  // (e, "inserted", s): e errors, an insertion of s not yet followed by input.
+  for (std::size_t e = 1; insertions && e <= n; ++e) {
+    for (const std::string& s : alphabet) t->addFinal(t->addState(insertedState(e, s)));
+  }
   t->addInitial(start);
   auto plain = [&](std::size_t e) { return t->stateIndex(channelState(e)); };
   auto after = [&](std::size_t e, const std::string& s) { return t->stateIndex(channelState(e, s)); };
+  auto inserted = [&](std::size_t e, const std::string& s) { return t->stateIndex(insertedState(e, s)); };
 
   for (std::size_t e = 0; e <= n; ++e) {
     for (const std::string& a : alphabet) t->addTransition(plain(e), a, a, plain(e));
@@ -160,6 +176,25 @@ std::shared_ptr<SFT> createInputAlteringSIDTrans(std::size_t n, const SymbolSet&
     for (const std::string& s : alphabet) {
       for (const std::string& u : alphabet) {
         if (u != s) t->addTransition(after(e, s), u, u, plain(e));
+      }
+    }
+  }
+  // A first error that inserts s; until a symbol other than s is read,
+  // further errors can only be insertions.
+  if (insertions) {
+    for (const std::string& s : alphabet) t->addTransition(start, Epsilon, s, inserted(1, s));
+    for (std::size_t e = 1; e <= n; ++e) {
+      for (const std::string& s : alphabet) {
+        for (const std::string& r : alphabet) {
+          if (e < n) t->addTransition(inserted(e, s), Epsilon, r, inserted(e + 1, s));
+          if (r == s) continue;
+          t->addTransition(inserted(e, s), r, r, plain(e));
+          if (e == n) continue;
+          t->addTransition(inserted(e, s), r, Epsilon, plain(e + 1));
+          for (const std::string& q : alphabet) {
+            if (q != r) t->addTransition(inserted(e, s), r, q, plain(e + 1));
+          }
+        }
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/budget.h"
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "fa/nfa.h"
@@ -140,7 +141,7 @@ TEST(DAGraph, SharingAndShortcuts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(DAG(*str2regexp(text)).root(), root);
   }
-  const DAG option(*str2regexp("(a)?"));
+  DAG option(*str2regexp("(a)?"));
   EXPECT_EQ(option.node(option.root()).op, ID_OPTION);
   EXPECT_EQ(&option.form(option.root()), &option.form(2));  // the option shares its operand's form
 
@@ -151,7 +152,7 @@ TEST(DAGraph, SharingAndShortcuts) {
 }
 
 TEST(DAGraph, ConcatenationChainsAreRightNestedAndStayLinear) {
-  const DAG dag(*str2regexp("((ab)c)(de)"));
+  DAG dag(*str2regexp("((ab)c)(de)"));
   std::string factors;
   DNodeId n = dag.root();
   for (; dag.node(n).op == ID_CONC; n = dag.node(n).arg2) {
@@ -399,6 +400,15 @@ TEST(NfaPDLanguage, MatchesTheOracle) {
   }
 }
 
+TEST(NfaPDLanguage, ComplementWithoutAnAlphabetRangesOverItsSymbols) {
+  const RegExpPtr e = std::make_shared<CConcat>(std::make_shared<Compl>(std::make_shared<CAtom>("a")),
+                                                std::make_shared<CAtom>("b"));
+  ASSERT_EQ(e->Sigma(), nullptr);
+  EXPECT_TRUE(oracle::languageIs(*e->toNFA(), {"a", "b"}, 5, [](const std::string& w) {
+    return !w.empty() && w.back() == 'b' && w != "ab";
+  }));
+}
+
 TEST(NfaPDLanguage, PowersBuiltByHand) {
   auto atom = [](const char* s) { return std::make_shared<CAtom>(s); };
   const RegExpPtr aOrB = std::make_shared<CDisj>(atom("a"), atom("b"));
@@ -416,6 +426,58 @@ TEST(NfaPDLanguage, PowersBuiltByHand) {
     e->setSigma(SymbolSet{"a", "b", "c"});
     expectSameLanguage(*e);
   }
+}
+
+// ------------------------------------------------------ costly constructions
+
+// (((a)*a)*a...)*a: the language a+, with depth+1 states; every derivative is
+// a chain through all the stars above it.
+std::string nestedStarsOneSymbol(std::size_t depth) {
+  std::string text(depth, '(');
+  text += "a";
+  for (std::size_t i = 0; i < depth; ++i) text += ")*a";
+  return text;
+}
+
+TEST(DAGraph, DeepNestedStarsGiveTheirAutomaton) {
+  for (const std::size_t depth : {1u, 2u, 7u, 1000u}) {
+    SCOPED_TRACE(depth);
+    const auto nfa = str2regexp(nestedStarsOneSymbol(depth))->toNFA();
+    EXPECT_EQ(nfa->size(), depth + 1);
+    EXPECT_TRUE(oracle::languageIs(*nfa, {"a", "b"}, 8, [](const std::string& w) {
+      return !w.empty() && w.find_first_not_of('a') == std::string::npos;
+    }));
+  }
+  // Two symbols and an inner word: (((ab)*c)*c)*c over {a, b, c}.
+  std::string text(40, '(');
+  text += "ab";
+  for (int i = 0; i < 40; ++i) text += ")*c";
+  expectSameLanguage(*str2regexp(text));
+}
+
+// !!!!!!a is a^64 with an exponential number of shuffle terms.
+const char* const kNestedUnaryShuffle = "!!!!!!a";
+
+TEST(DAGraph, ExponentialShufflesStopAtTheMemoryBudget) {
+  const RegExpPtr e = str2regexp(kNestedUnaryShuffle);
+  const auto budget = std::make_shared<MemoryBudget>(std::size_t{1} << 20);
+  {
+    const MemoryBudgetScope scope(budget);
+    EXPECT_THROW(e->toNFA(), MemoryBudgetExceeded);
+  }
+  EXPECT_EQ(budget->used(), 0u);  // everything charged was given back
+  // A construction within the budget gives its charges back too.
+  const MemoryBudgetScope scope(budget);
+  EXPECT_EQ(str2regexp(nestedStarsOneSymbol(50))->toNFA()->size(), 51u);
+  EXPECT_EQ(budget->used(), 0u);
+}
+
+TEST(DAGraph, ExponentialShufflesStopWhenInterrupted) {
+  const RegExpPtr e = str2regexp(kNestedUnaryShuffle);
+  const InterruptFlag flag = makeInterruptFlag();
+  flag->store(true);
+  const InterruptScope scope(flag);
+  EXPECT_THROW(e->toNFA(), Interrupted);
 }
 
 }  // namespace

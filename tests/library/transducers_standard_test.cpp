@@ -3,6 +3,7 @@
 // state names and final sets, and the edit channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/errors.h"
@@ -163,20 +164,63 @@ TEST(EditChannel, OneErrorOverTwoSymbols) {
 }
 
 TEST(EditChannel, StateLayoutAndLimits) {
-  auto channel = createInputAlteringSIDTrans(2, {"a", "b"});
   const StateName none;
+  auto single = createInputAlteringSIDTrans(1, {"a", "b"});
+  EXPECT_EQ(single->States(), (std::vector<StateName>{StateName::pair(0, none), StateName::pair(1, none),
+                                                      StateName::pair(1, "a"), StateName::pair(1, "b")}));
+  EXPECT_EQ(single->Final, (IndexSet{1, 2, 3}));
+
+  auto channel = createInputAlteringSIDTrans(2, {"a", "b"});
+  auto inserted = [](int errors, const char* symbol) { return StateName::tuple({errors, "inserted", symbol}); };
   EXPECT_EQ(channel->States(),
             (std::vector<StateName>{StateName::pair(0, none), StateName::pair(1, none), StateName::pair(1, "a"),
                                     StateName::pair(1, "b"), StateName::pair(2, none), StateName::pair(2, "a"),
-                                    StateName::pair(2, "b")}));
+                                    StateName::pair(2, "b"), inserted(1, "a"), inserted(1, "b"), inserted(2, "a"),
+                                    inserted(2, "b")}));
   EXPECT_EQ(channel->Initial, (IndexSet{0}));
-  EXPECT_EQ(channel->Final, (IndexSet{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(channel->Final, (IndexSet{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   // Two errors allow an insertion after a first error.
   const Relation r = relationOf(*channel, 2, 3);
   EXPECT_EQ(imagesOf(r, "ab").count("bba"), 1u);  // substitute a, copy b, insert a
   EXPECT_THROW(createInputAlteringSIDTrans(0, {"a"}), OrvexGeneralError);
   EXPECT_THROW(createInputAlteringSIDTrans(std::size_t{1} << 40, {"a", "b"}), OrvexGeneralError);
   EXPECT_EQ(createInputAlteringSIDTrans(3, {})->size(), 4u);
+}
+
+// Levenshtein distance by the classic table.
+std::size_t editDistance(const std::string& u, const std::string& v) {
+  std::vector<std::size_t> row(v.size() + 1);
+  for (std::size_t j = 0; j <= v.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= u.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= v.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (u[i - 1] == v[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[v.size()];
+}
+
+// Every pair of short words: related exactly at 1 .. n edit operations; the
+// one-error channel deletes or substitutes but never inserts.
+TEST(EditChannel, RelatesTheWordsAtOneToNEdits) {
+  const auto words = oracle::allWords({"a", "b"}, 4);
+  for (const std::size_t n : {1u, 2u, 3u}) {
+    auto channel = createInputAlteringSIDTrans(n, {"a", "b"});
+    for (const auto& uw : words) {
+      for (const auto& vw : words) {
+        const std::string u = oracle::text(uw);
+        const std::string v = oracle::text(vw);
+        const std::size_t distance = editDistance(uw.empty() ? "" : u, vw.empty() ? "" : v);
+        const bool expected = distance >= 1 && distance <= n && (n >= 2 || vw.size() <= uw.size());
+        EXPECT_EQ(channel->evalWordP(std::make_pair(u, v)), expected) << "n = " << n << ": " << u << " -> " << v;
+      }
+    }
+  }
+  // A single insertion at the end, which two errors allow.
+  EXPECT_TRUE(createInputAlteringSIDTrans(2, {"a", "b"})->evalWordP(std::pair<std::string, std::string>("aab", "aabb")));
 }
 
 }  // namespace
