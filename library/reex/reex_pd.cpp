@@ -73,15 +73,45 @@ std::uint32_t DAG::symbolId(const std::string& symbol) {
   return at->second;
 }
 
+namespace {
+
+std::size_t keySlot(ExpressionCode op, DNodeId a, DNodeId b, std::size_t mask) {
+  std::uint64_t h = static_cast<std::uint64_t>(op) * 0x9e3779b97f4a7c15ULL;
+  h = (h ^ a) * 0xff51afd7ed558ccdULL;
+  h = (h ^ b) * 0xc4ceb9fe1a85ec53ULL;
+  return static_cast<std::size_t>(h ^ (h >> 32)) & mask;
+}
+
+}  // namespace
+
 DNodeId DAG::findOrMake(ExpressionCode op, DNodeId a, DNodeId b, bool ewp, bool letters) {
-  const DNodeId next = table_.size();
-  const auto found = index_.find(Key{op, a, b});
-  if (found != index_.end()) return found->second;
+  if (index_.empty()) index_.assign(1024, NoDNode);
+  const std::size_t mask = index_.size() - 1;
+  std::size_t at = keySlot(op, a, b, mask);
+  for (; index_[at] != NoDNode; at = (at + 1) & mask) {
+    const DNode& node = table_[index_[at]];
+    if (node.op == op && node.arg1 == a && node.arg2 == b) return index_[at];
+  }
   ticker_.tick();
   charge_.add(sizeof(DNode) + kIndexEntryBytes);
-  index_.emplace(Key{op, a, b}, next);
+  const DNodeId next = table_.size();
   table_.push_back(DNode{op, a, b, ewp, letters, NoForm});
+  index_[at] = next;
+  if (2 * ++indexed_ > index_.size()) growIndex();
   return next;
+}
+
+void DAG::growIndex() {
+  std::vector<DNodeId> old(2 * index_.size(), NoDNode);
+  old.swap(index_);
+  const std::size_t mask = index_.size() - 1;
+  for (DNodeId n : old) {
+    if (n == NoDNode) continue;
+    const DNode& node = table_[n];
+    std::size_t at = keySlot(node.op, node.arg1, node.arg2, mask);
+    while (index_[at] != NoDNode) at = (at + 1) & mask;
+    index_[at] = n;
+  }
 }
 
 DNodeId DAG::getAtomIdx(const std::string& symbol) {
@@ -228,7 +258,18 @@ bool DAG::tryForm(DNodeId n, std::vector<Need>& missing) {
       setForm(n, store(notLF(forms_[inner])));
       return true;
     }
-    case ID_DISJ:
+    case ID_DISJ: {
+      // A long union (a list of typed words) is one chain of unions: its
+      // form is taken from the operands at once, not union by union.
+      std::vector<DNodeId> operands;
+      unionOperands(n, true, operands);
+      std::vector<FormId> parts;
+      parts.reserve(operands.size());
+      for (DNodeId operand : operands) parts.push_back(require(formNeed(operand), missing));
+      if (!missing.empty()) return false;
+      setForm(n, store(unionLF(parts)));
+      return true;
+    }
     case ID_CONJ:
     case ID_SHUFFLE: {
       const FormId left = require(formNeed(node.arg1), missing);
@@ -236,9 +277,7 @@ bool DAG::tryForm(DNodeId n, std::vector<Need>& missing) {
       if (!missing.empty()) return false;
       const LinearForm& f = forms_[left];
       const LinearForm& g = forms_[right];
-      LinearForm result = node.op == ID_DISJ   ? plusLF(f, g)
-                          : node.op == ID_CONJ ? interLF(f, g)
-                                               : shuffleLF(node.arg1, node.arg2, f, g);
+      LinearForm result = node.op == ID_CONJ ? interLF(f, g) : shuffleLF(node.arg1, node.arg2, f, g);
       setForm(n, store(std::move(result)));
       return true;
     }
@@ -285,10 +324,13 @@ bool DAG::tryCat(DNodeId g, DNodeId r, std::vector<Need>& missing) {
       return true;
     }
     case ID_DISJ: {
-      const FormId left = require(catNeed(node.arg1, r), missing);
-      const FormId right = require(catNeed(node.arg2, r), missing);
+      std::vector<DNodeId> operands;
+      unionOperands(g, false, operands);
+      std::vector<FormId> parts;
+      parts.reserve(operands.size());
+      for (DNodeId operand : operands) parts.push_back(require(catNeed(operand, r), missing));
       if (!missing.empty()) return false;
-      setCat(g, r, store(plusLF(forms_[left], forms_[right])));
+      setCat(g, r, store(unionLF(parts)));
       return true;
     }
     default: {  // intersections, shuffles and complements: their own derivatives, then r
@@ -343,6 +385,42 @@ LinearForm DAG::plusLF(const LinearForm& f, const LinearForm& g) {
     std::set_union(slot.begin(), slot.end(), entry.targets.begin(), entry.targets.end(), std::back_inserter(merged));
     slot.swap(merged);
   }
+  return result;
+}
+
+void DAG::unionOperands(DNodeId n, bool formed, std::vector<DNodeId>& out) const {
+  std::vector<DNodeId> stack{n};  // at most one entry per node of the chain
+  while (!stack.empty()) {
+    const DNodeId x = stack.back();
+    stack.pop_back();
+    const DNode& node = table_[x];
+    const bool operand = node.op != ID_DISJ || (x != n && formed && node.form != NoForm);
+    if (operand) {
+      out.push_back(x);
+    } else {
+      stack.push_back(node.arg2);
+      stack.push_back(node.arg1);
+    }
+  }
+}
+
+LinearForm DAG::unionLF(const std::vector<FormId>& parts) {
+  LinearForm result;
+  std::vector<std::size_t> position;  // symbol -> its entry in result, or NoPosition
+  constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+  for (FormId part : parts) {
+    for (const DerivativeSet& entry : forms_[part]) {
+      ticker_.tick(entry.targets.size() + 1);
+      if (entry.symbol >= position.size()) position.resize(entry.symbol + 1, kNoPosition);
+      if (position[entry.symbol] == kNoPosition) {
+        position[entry.symbol] = result.size();
+        result.push_back({entry.symbol, {}});
+      }
+      std::vector<DNodeId>& slot = result[position[entry.symbol]].targets;
+      slot.insert(slot.end(), entry.targets.begin(), entry.targets.end());
+    }
+  }
+  sortSets(result);
   return result;
 }
 

@@ -143,6 +143,8 @@ class DAG {
   // Computes the need when everything it uses is ready, else lists what is missing.
   bool tryCompute(const Need& need, std::vector<Need>& missing);
   bool tryForm(DNodeId n, std::vector<Need>& missing);
+  // Doubles index_ and places every shared node again.
+  void growIndex();
   bool tryCat(DNodeId g, DNodeId r, std::vector<Need>& missing);
   // The id of a ready need, or NoForm after adding it to `missing`.
   FormId require(const Need& need, std::vector<Need>& missing);
@@ -152,6 +154,13 @@ class DAG {
 
   LinearForm followedBy(const LinearForm& f, DNodeId r);
   LinearForm plusLF(const LinearForm& f, const LinearForm& g);
+  // The union of several forms in one pass (symbols in order of first
+  // appearance along the list), so a union of many terms costs no more than
+  // its parts.
+  LinearForm unionLF(const std::vector<FormId>& parts);
+  // The operands of the chain of unions under n, left to right; with
+  // `formed`, a union whose form is known already counts as an operand.
+  void unionOperands(DNodeId n, bool formed, std::vector<DNodeId>& out) const;
   LinearForm interLF(const LinearForm& f, const LinearForm& g);
   LinearForm shuffleLF(DNodeId a, DNodeId b, const LinearForm& f, const LinearForm& g);
   LinearForm notLF(const LinearForm& f);
@@ -168,7 +177,9 @@ class DAG {
   const SymbolSet& universe();
 
   std::deque<DNode> table_;                          // node number -> node; references stay valid
-  std::unordered_map<Key, DNodeId, KeyHash> index_;  // (kind, operands) -> node, for sharing
+  std::vector<DNodeId> index_;  // (kind, operands) -> node, for sharing: open addressing over the
+                                // shared nodes, keyed by their table_ entries; a power of two, at most half full
+  std::size_t indexed_ = 0;     // nodes in index_
   std::deque<LinearForm> forms_;                     // computed forms by id; 0 is the empty form
   std::unordered_map<Key, FormId, KeyHash> cats_;    // (ID_CONC, g, r) -> catLF(g, r), once computed
   std::map<std::string, DNodeId> leafs_;             // symbol -> atom node
