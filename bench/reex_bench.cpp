@@ -3,7 +3,8 @@
 // automaton has k+2 states); a long word a1 a2 ... an over {a, b} and the
 // nested stars (((ab)*c)*c)*... and (((a)*a)*a...)*a show the behaviour of
 // concatenation chains and of deep nesting. Each benchmark reports its
-// complexity fit over k.
+// complexity fit over k. A union of many words (a typed finite language)
+// shows the cost of long chains of unions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -119,5 +120,31 @@ BENCHMARK(BM_NestedStarsOneSymbolToNFA)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+}  // namespace
+
+namespace {
+
+// A list of n typed words: the union of n pseudo-random binary words of
+// length 20, as a user types a finite language.
+std::string wordUnion(std::int64_t count) {
+  std::string text;
+  std::uint32_t seed = 7;
+  for (std::int64_t w = 0; w < count; ++w) {
+    if (w > 0) text += '+';
+    for (int k = 0; k < 20; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += ((seed >> 16) & 1u) != 0 ? '1' : '0';
+    }
+  }
+  return text;
+}
+
+void BM_WordUnionToNFA(benchmark::State& state) {
+  const std::string text = wordUnion(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(orvex::str2regexp(text)->toNFA());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WordUnionToNFA)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
