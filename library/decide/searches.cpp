@@ -23,6 +23,7 @@
 #include "common/symbols.h"
 #include "decide/compiled.h"
 #include "decide/delays.h"
+#include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
 #include "decide/search_space.h"
 
@@ -113,6 +114,13 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
   if (a.size() == 0 || b.size() == 0) return WitnessPair{};
   const LivePairs liveIn(tr, a, ops.intoAutomaton, Tape::Input, ops.charge);
   const LivePairs liveOut(tr, b, ops.intoOutputs, Tape::Output, ops.charge);
+  const std::vector<LengthRange> inputLengths = remainingLengths(a);
+  const std::vector<LengthRange> outputLengths = &a == &b ? inputLengths : remainingLengths(b);
+  const std::vector<LengthRange> shifts = lengthShifts(tr);
+  // Whether the tuple may still lead to acceptance.
+  const auto promising = [&](std::uint32_t p, std::uint32_t t, std::uint32_t q) {
+    return liveOut.live(t, q) && lengthsAgree(inputLengths[p], shifts[t], outputLengths[q]);
+  };
   Delays delays(ops.charge);
   SearchSpace<4> space(ops.charge);  // (input state, transducer state, output state, delay)
 
@@ -120,7 +128,7 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
     for (std::uint32_t p0 : a.initial) {
       if (!liveIn.live(t0, p0)) continue;
       for (std::uint32_t q0 : b.initial) {
-        if (liveOut.live(t0, q0)) space.insert({p0, t0, q0, Delays::kEqual}, kNoParent, Move{});
+        if (promising(p0, t0, q0)) space.insert({p0, t0, q0, Delays::kEqual}, kNoParent, Move{});
       }
     }
   }
@@ -147,7 +155,7 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
         if (!liveIn.live(arc.target, p2)) return;
         outputs.forEach([&](std::uint32_t q2) {
           ticker.tick();
-          if (liveOut.live(arc.target, q2)) space.insert({p2, arc.target, q2, delay}, head, Move{k, 0});
+          if (promising(p2, arc.target, q2)) space.insert({p2, arc.target, q2, delay}, head, Move{k, 0});
         });
       });
     }
@@ -176,6 +184,8 @@ class SharedOutputSearch {
   SharedOutputSearch(const SFT& t, const FA& language)
       : ops_(t, language),
         liveIn_(ops_.transducer, ops_.automaton, ops_.intoAutomaton, Tape::Input, ops_.charge),
+        lengths_(remainingLengths(ops_.automaton)),
+        shifts_(lengthShifts(ops_.transducer)),
         byOutput_(arcsByOutput(ops_.transducer)),
         delays_(ops_.charge),
         space_(ops_.charge) {}
@@ -187,7 +197,7 @@ class SharedOutputSearch {
       for (std::uint32_t t2 : tr.initial) {
         for (std::uint32_t p1 : a.initial) {
           for (std::uint32_t p2 : a.initial) {
-            if (liveIn_.live(t1, p1) && liveIn_.live(t2, p2)) {
+            if (promising(p1, t1, t2, p2)) {
               space_.insert({p1, t1, t2, p2, Delays::kEqual}, kNoParent, Move{});
             }
           }
@@ -217,11 +227,10 @@ class SharedOutputSearch {
       if (arc.output != SymbolTable::kEpsilon) continue;
       const std::uint32_t delay = firstRun ? delays_.after(d, arc.input, 0) : delays_.after(d, 0, arc.input);
       Step(ops_.automaton, p, arc.input).forEach([&](std::uint32_t next) {
-        if (!liveIn_.live(arc.target, next)) return;
         if (firstRun) {
-          space_.insert({next, arc.target, t2, p2, delay}, head, Move{k, kStill});
+          if (promising(next, arc.target, t2, p2)) space_.insert({next, arc.target, t2, p2, delay}, head, Move{k, kStill});
         } else {
-          space_.insert({p1, t1, arc.target, next, delay}, head, Move{kStill, k});
+          if (promising(p1, t1, arc.target, next)) space_.insert({p1, t1, arc.target, next, delay}, head, Move{kStill, k});
         }
       });
     }
@@ -265,7 +274,9 @@ class SharedOutputSearch {
       if (!liveIn_.live(arc1.target, n1)) return;
       second.forEach([&](std::uint32_t n2) {
         ticker_.tick();
-        if (liveIn_.live(arc2.target, n2)) space_.insert({n1, arc1.target, arc2.target, n2, delay}, head, Move{k1, k2});
+        if (promising(n1, arc1.target, arc2.target, n2)) {
+          space_.insert({n1, arc1.target, arc2.target, n2, delay}, head, Move{k1, k2});
+        }
       });
     });
   }
@@ -282,8 +293,16 @@ class SharedOutputSearch {
     return WitnessTriple{output.text(), first.text(), second.text()};
   }
 
+  // Whether the tuple may still lead to acceptance.
+  bool promising(std::uint32_t p1, std::uint32_t t1, std::uint32_t t2, std::uint32_t p2) const {
+    return liveIn_.live(t1, p1) && liveIn_.live(t2, p2) &&
+           commonOutputLengthP(lengths_[p1], shifts_[t1], shifts_[t2], lengths_[p2]);
+  }
+
   Operands ops_;
   LivePairs liveIn_;                    // (run state, word state) pairs that can still accept
+  std::vector<LengthRange> lengths_;    // word state -> lengths still to read
+  std::vector<LengthRange> shifts_;     // run state -> |input| - |output| to acceptance
   std::vector<std::uint32_t> byOutput_;  // arc numbers of each row by output label
   Delays delays_;                       // between the two words read
   SearchSpace<5> space_;                // (p1, t1, t2, p2, delay)

@@ -12,6 +12,7 @@
 #include "codes/codes.h"
 #include "common/budget.h"
 #include "decide/compiled.h"
+#include "decide/length_bounds.h"
 #include "decide/searches.h"
 #include "library/codes_test_support.h"
 #include "library/transducers_test_support.h"
@@ -93,6 +94,31 @@ TEST(DecideCompile, TypedWordListsReduceLikeTheirTrie) {
   EXPECT_EQ(fromTrie.size(), fromUnion.size());
   EXPECT_EQ(fromTrie.arcs.size(), fromUnion.arcs.size());
   EXPECT_LT(fromTrie.size(), FL(std::vector<std::string>(words.begin(), words.end())).trieFA()->size());
+}
+
+TEST(DecideLengths, RemainingLengthsAndShifts) {
+  constexpr std::int64_t inf = decide::LengthRange::kInfinity;
+  const auto range = [](const decide::LengthRange& r) { return std::make_pair(r.low, r.high); };
+  decide::SymbolTable symbols;
+  MemoryCharge charge;
+  // {a, abb}: the start has 1 or 3 symbols ahead.
+  const auto finite = decide::compileLanguage(*regexNFA("a+abb"), symbols, charge);
+  EXPECT_EQ(range(decide::remainingLengths(finite)[finite.initial.front()]), std::make_pair(std::int64_t{1}, std::int64_t{3}));
+  const auto cyclic = decide::compileLanguage(*regexNFA("ab*"), symbols, charge);
+  EXPECT_EQ(range(decide::remainingLengths(cyclic)[cyclic.initial.front()]), std::make_pair(std::int64_t{1}, inf));
+
+  // The prefix transducer deletes at least one symbol from state 0, any
+  // number from state 1; an inserting one writes more than it reads.
+  const auto prefix = decide::compileTransducer(*prefixTransducer({"a", "b"}), symbols, charge);
+  const auto shifts = decide::lengthShifts(prefix);
+  EXPECT_EQ(range(shifts[0]), std::make_pair(std::int64_t{1}, inf));
+  EXPECT_EQ(range(shifts[1]), std::make_pair(std::int64_t{0}, inf));
+  const auto inserting = decide::compileTransducer(*sftOf(2, {{0, Epsilon, "a", 1}, {1, "a", "a", 1}}, {0}, {1}), symbols, charge);
+  EXPECT_EQ(range(decide::lengthShifts(inserting)[0]), std::make_pair(std::int64_t{-1}, std::int64_t{-1}));
+  // A state that cannot accept has no shift at all.
+  const auto dead = decide::compileTransducer(*sftOf(2, {{0, "a", "a", 0}}, {0}, {}), symbols, charge);
+  const auto none = decide::lengthShifts(dead)[0];
+  EXPECT_GT(none.low, none.high);
 }
 
 // Random languages over {a, b, c} (the outputs of randomSFT), small enough

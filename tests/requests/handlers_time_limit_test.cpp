@@ -42,13 +42,15 @@ void expectWorkerStopped() {
   EXPECT_LT(processCpuSeconds() - cpuBefore, 0.25);
 }
 
-// 4000 random binary words of length 24, typed as their union.
-std::string manyWords() {
+// 4000 random binary words of `shortest` to `longest` symbols, typed as
+// their union.
+std::string manyWords(std::size_t shortest, std::size_t longest) {
   std::mt19937 random(5);
   std::set<std::string> words;
   while (words.size() < 4000) {
     std::string word;
-    for (int k = 0; k < 24; ++k) word += (random() % 2) ? '1' : '0';
+    const std::size_t length = shortest + random() % (longest - shortest + 1);
+    for (std::size_t k = 0; k < length; ++k) word += (random() % 2) ? '1' : '0';
     words.insert(word);
   }
   std::string text;
@@ -64,26 +66,31 @@ const std::string kDeleteSome =
 const std::string kDeleteAny = "@Transducer 0 * 0\n0 0 0 0\n0 1 1 0\n0 0 @epsilon 0\n0 1 @epsilon 0\n";
 
 TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
+  // Satisfaction is asked of words of many lengths (the searches cannot rule
+  // pairs out by length alone), maximality of a block code, which has every
+  // fixed property.
+  const std::string manyLengths = manyWords(16, 32);
+  const std::string blockCode = manyWords(24, 24);
   struct Row {
     const char* what;
     std::int64_t question, property;
     std::string transducer;
     std::int64_t fixedType;
+    const std::string& language;
   };
   const std::vector<Row> rows = {
-      {"hypercode satisfaction", 1, 1, "", 7},
-      {"trajectory satisfaction", 1, 2, "(0+1)*", 0},
-      {"error detection", 1, 3, kDeleteSome, 0},
-      {"error correction", 1, 4, kDeleteAny, 0},
-      {"theta", 1, 5, "(0+1)*", 0},
-      {"prefix maximality", 2, 1, "", 1},
-      {"code maximality", 2, 1, "", 6},
-      {"approximate maximality", 4, 1, "", 4},
+      {"hypercode satisfaction", 1, 1, "", 7, manyLengths},
+      {"trajectory satisfaction", 1, 2, "(0+1)*", 0, manyLengths},
+      {"error detection", 1, 3, kDeleteSome, 0, manyLengths},
+      {"error correction", 1, 4, kDeleteAny, 0, manyLengths},
+      {"theta", 1, 5, "(0+1)*", 0, manyLengths},
+      {"prefix maximality", 2, 1, "", 1, blockCode},
+      {"code maximality", 2, 1, "", 6, blockCode},
+      {"approximate maximality", 4, 1, "", 4, blockCode},
   };
-  const std::string language = manyWords();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    RequestRecord request = windowRequest(row.question, row.property, language, row.transducer, row.fixedType);
+    RequestRecord request = windowRequest(row.question, row.property, row.language, row.transducer, row.fixedType);
     request.set("theta_text", std::string("@Theta\n0 1\n1 0"));
     request.set("epsilon", 0.00001);
     request.set("time_limit", std::int64_t{1});
