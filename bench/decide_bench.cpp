@@ -128,7 +128,7 @@ BENCHMARK(BM_Satisfaction)
 // comparison (the prefix and infix properties on the binary tries).
 void BM_MaterialisedProducts(benchmark::State& state) {
   const auto automaton = language(kBinary, static_cast<std::size_t>(state.range(1)), kTrie);
-  const auto tested = std::static_pointer_cast<IPTProp>(property(static_cast<int>(state.range(0)), {"0", "1"}));
+  const auto tested = std::dynamic_pointer_cast<IPTProp>(property(static_cast<int>(state.range(0)), {"0", "1"}));
   for (auto _ : state) {
     benchmark::DoNotOptimize(tested->standardAut()->inIntersection(automaton)->outIntersection(automaton)->nonEmptyW());
   }

@@ -117,6 +117,7 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
   const std::vector<LengthRange> inputLengths = remainingLengths(a);
   const std::vector<LengthRange> outputLengths = &a == &b ? inputLengths : remainingLengths(b);
   const std::vector<LengthRange> shifts = lengthShifts(tr);
+  ops.charge.add((inputLengths.size() + outputLengths.size() + shifts.size()) * sizeof(LengthRange));
   // Whether the tuple may still lead to acceptance.
   const auto promising = [&](std::uint32_t p, std::uint32_t t, std::uint32_t q) {
     return liveOut.live(t, q) && lengthsAgree(inputLengths[p], shifts[t], outputLengths[q]);
