@@ -371,7 +371,8 @@ bool NFA::equal(const FA& other) const {
 }
 
 bool DFA::universalP(bool minimal) const {
-  if (minimal) return size() == 1 && Final.size() == 1;
+  // Without an initial state nothing is accepted, whatever the states say.
+  if (minimal) return Initial.has_value() && size() == 1 && Final.size() == 1;
   const auto reduced = this->minimal();
   return reduced->size() == 1 && reduced->Final.size() == 1;
 }

@@ -256,6 +256,7 @@ TEST(FAEquality, ADFAWithoutInitialStateIsTheEmptyLanguage) {
   EXPECT_TRUE(empty->HKeqP(*none));
   EXPECT_FALSE(none->HKeqP(*all));
   EXPECT_FALSE(none->universalP());
+  EXPECT_FALSE(none->universalP(true));  // one final state, but no start
   EXPECT_TRUE((~none)->universalP());
   auto minimal = none->minimal();
   ASSERT_EQ(minimal->size(), 1u);
