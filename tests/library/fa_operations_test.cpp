@@ -10,9 +10,9 @@
 #include "common/symbols.h"
 #include "fa/fa.h"
 #include "fa/nfa_bisimulation.h"
-#include "transducers/transducers.h"
 #include "library/fa_test_support.h"
 #include "library/oracle/language_oracle.h"
+#include "transducers/transducers.h"
 
 namespace orvex {
 namespace {
