@@ -114,25 +114,30 @@ class DFA : public OFA {
   // In place: adds the missing transitions to the state named `dead`
   // (reused when it exists, else appended and removed again if unneeded).
   virtual void complete(const StateName& dead = StateName(DeadName));
-  // A new complete DFA for Sigma* minus the language.
+  // A new complete DFA for Sigma* minus the language. Without an initial
+  // state the language is empty, and the complement gets a start accepting
+  // every word.
   std::shared_ptr<DFA> complement() const;
   // A word of the language (Epsilon for the empty word), or none.
   std::optional<std::string> witness() const;
-  // Synchronous product skeleton on (m+1)(n+1) states, without finals.
+  // Synchronous product skeleton on (m+1)(n+1) states, without finals. An
+  // operand without initial state takes part stopped from the start.
   std::shared_ptr<DFA> product(const DFA& other) const;
   // Union by product; OrvexGeneralError "Incompatible objects" unless both
   // operands are of exactly the same class.
   std::shared_ptr<DFA> disj(const std::shared_ptr<FA>& other, bool complete = true, bool trim = true) const;
-  // Intersection; the right operand must be a DFA.
+  // Intersection; the right operand must be a DFA. When either operand has
+  // no initial state, the result starts in a state that accepts nothing.
   std::shared_ptr<DFA> conjunction(const std::shared_ptr<FA>& other, bool complete = false, bool trim = true) const;
-  // Left intersected with the complement of right.
+  // Left intersected with the complement of right over both alphabets.
   std::shared_ptr<DFA> difference(const std::shared_ptr<FA>& other) const;
-  // (left - right) | (right - left).
+  // (left - right) | (right - left), each difference over both alphabets.
   std::shared_ptr<DFA> simDiff(const std::shared_ptr<FA>& other) const;
 
   // ------------------------------------------------------------ operations
   // Kleene star (flag false) or plus (flag true); a one-state final automaton
-  // is returned itself.
+  // with that state initial is returned itself. The completion it starts
+  // with uses a sink of its own, never a state that is merely named "DeaD".
   std::shared_ptr<DFA> star(bool flag = false);
   std::shared_ptr<DFA> plus() { return star(true); }
   // Language of the reversed words, as an NFA.
@@ -140,12 +145,15 @@ class DFA : public OFA {
 
   // ------------------------------------------- minimisation, equivalence
   // A new minimal DFA by the named method ("minimalMooreSq" only), then
-  // completed by completeMinimal when asked. Unknown methods raise
-  // OrvexGeneralError.
+  // completed as by completeMinimal when asked, except that a state already
+  // named "dead" makes the sink take the first free name of "dead+",
+  // "dead++", ... Unknown methods raise OrvexGeneralError.
   virtual std::shared_ptr<DFA> minimal(const std::string& method = "minimalMooreSq", bool complete = true) const;
   // A new minimal DFA by quadratic pair marking, trimmed, usually partial.
+  // Without an initial state the automaton is the empty language.
   std::shared_ptr<DFA> minimalMooreSq() const;
-  // In place: completes a minimal DFA with a sink ("dead") when needed.
+  // In place: completes a minimal DFA with a sink ("dead") when needed;
+  // DuplicateName when a new sink is needed and a state is named "dead".
   void completeMinimal();
   // In place: merges each class of equivalent states into its smallest
   // index, then trims.
@@ -159,8 +167,11 @@ class DFA : public OFA {
     friend bool operator==(const Repr&, const Repr&) = default;
   };
   Repr uniqueRepr() const;
+  // Language equality over the same alphabet, through minimal DFAs.
   bool equal(const FA& other) const;
   bool universalP(bool minimal = false) const;
+  // Hopcroft-Karp equivalence of complete DFAs (a side without initial state
+  // counts as the empty language).
   bool HKeqP(const FA& other, bool strict = true) const;
 
  protected:

@@ -16,15 +16,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "fa/fa_internal.h"
 #include "fa/nfa_bisimulation.h"
 
 namespace orvex {
 
 namespace {
-
-using detail::kCheckEvery;
 
 constexpr std::size_t kUnreached = SIZE_MAX;
 
@@ -50,10 +48,12 @@ ReachablePart reachablePart(const NFA& nfa) {
   };
   for (std::size_t state : nfa.Initial) reach(state);
   std::unordered_map<std::string, std::uint32_t> labelIds;
+  WorkTicker ticker;
   for (std::size_t done = 0; done < part.original.size(); ++done) {
-    if (done % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     std::vector<Move> moves;
     for (const LabelTargets& entry : nfa.delta[part.original[done]]) {
+      ticker.tick(entry.targets.size());
       const auto [at, added] = labelIds.emplace(entry.label, static_cast<std::uint32_t>(part.labels.size()));
       if (added) part.labels.push_back(entry.label);
       for (std::size_t target : entry.targets) moves.emplace_back(at->second, reach(target));
@@ -82,10 +82,11 @@ std::vector<std::size_t> bisimulationClasses(const NFA& nfa, const ReachablePart
   std::size_t classes = 0;  // forces a first round
   std::vector<std::size_t> next(n);
   std::vector<std::uint64_t> signature;
+  WorkTicker ticker;
   for (;;) {
     std::unordered_map<std::vector<std::uint64_t>, std::size_t, SignatureHash> ids;
     for (std::size_t state = 0; state < n; ++state) {
-      if (state % kCheckEvery == 0) checkInterrupt();
+      ticker.tick(part.ofState[state].size() + 1);
       signature.assign(1, classOf[state]);
       for (const auto& [label, target] : part.ofState[state]) {
         signature.push_back((std::uint64_t{label} << 32) | classOf[target]);
@@ -104,6 +105,7 @@ std::vector<std::size_t> bisimulationClasses(const NFA& nfa, const ReachablePart
 }  // namespace
 
 std::shared_ptr<NFA> mergeBisimilarStates(const NFA& nfa) {
+  detail::requireAutomatonRows(nfa);
   const ReachablePart part = reachablePart(nfa);
   const std::vector<std::size_t> classOf = bisimulationClasses(nfa, part);
 

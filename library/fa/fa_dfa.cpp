@@ -6,16 +6,14 @@
 // Tested by tests/library/fa_model_test.cpp.
 #include <sstream>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fa/dfa.h"
 #include "fa/fa_internal.h"
 #include "fa/nfa.h"
 
 namespace orvex {
-
-using detail::kCheckEvery;
 
 IndexSet DFA::initialSet() const {
   if (!Initial) return {};
@@ -112,7 +110,9 @@ std::vector<std::pair<std::pair<std::size_t, std::string>, std::size_t>> DFA::tr
 }
 
 void DFA::reverseTransitions(NFA& into) const {
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
+    ticker.tick(delta[s].size() + 1);
     for (const SymbolTarget& entry : delta[s]) into.addTransition(entry.target, entry.symbol, s);
   }
 }
@@ -183,8 +183,9 @@ void DFA::_deleteRefInitial(std::size_t index) {
 void DFA::deleteState(std::size_t index) {
   _checkIndex(index);
   delta[index].clear();
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(delta[s].size() + 1);
     std::vector<std::string> symbols;
     for (const SymbolTarget& entry : delta[s]) symbols.push_back(entry.symbol);
     for (const std::string& symbol : symbols) _deleteRefInDelta(s, symbol, index);
@@ -203,8 +204,9 @@ void DFA::deleteStates(const std::vector<std::size_t>& indices) {
   }
   const std::vector<std::size_t> newIndexOf = _removeStatesFromBase(doomed);
   std::vector<DFAStateDelta> rebuilt(size());
+  WorkTicker ticker;
   for (std::size_t s = 0; s < newIndexOf.size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(delta[s].size() + 1);
     if (newIndexOf[s] == NoIndex) continue;
     DFAStateDelta& row = rebuilt[newIndexOf[s]];
     for (SymbolTarget& entry : delta[s]) {
@@ -265,9 +267,9 @@ bool DFA::evalWordP(const std::vector<std::string>& word, std::optional<std::siz
   if (!current) return false;
   _checkIndex(*current);
   std::size_t state = *current;
-  std::size_t steps = 0;
+  WorkTicker ticker;
   for (const std::string& symbol : word) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     if (Sigma.count(symbol) == 0) throw DFAsymbolUnknown(symbol);
     const SymbolTarget* entry = findEntry(state, symbol);
     if (entry == nullptr) return false;  // the run stops: DFAstopped means rejection

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
 #include "fa/fa_internal.h"
@@ -22,23 +22,31 @@
 
 namespace orvex {
 
-using detail::kCheckEvery;
+using detail::bytesFor;
 
 namespace {
 
 // Hopcroft's refinement of {finals, non-finals} on a complete DFA; returns
-// the block number of every state.
+// the block number of every state. Its tables grow with states times
+// symbols, so they are charged to the memory budget first.
 std::vector<std::size_t> equivalenceBlocks(const DFA& dfa) {
   const std::size_t n = dfa.size();
   const detail::SymbolIds ids(std::vector<std::string>(dfa.Sigma.begin(), dfa.Sigma.end()));
   const std::size_t k = ids.count();
-  const detail::DenseDFA table = detail::denseTable(dfa, ids);
+  MemoryCharge charge;
+  const detail::DenseDFA table = detail::denseTable(dfa, ids, charge);
+  // Predecessor rows and lists, the three state arrays and the work flags.
+  charge.add(bytesFor(bytesFor(k, n + 1), 2 * sizeof(std::size_t)));
+  charge.add(bytesFor(n, 3 * sizeof(std::size_t)));
+  charge.add(bytesFor(bytesFor(k, n), 2));
+  WorkTicker ticker;
 
   // Predecessors per symbol in compressed rows: preStart[a * (n + 1) + t].
   // The automaton is complete; a missing entry (a label outside Sigma was
   // dropped) simply has no predecessor edge.
   std::vector<std::size_t> preStart(k * (n + 1) + 1, 0);
   for (std::size_t s = 0; s < n; ++s) {
+    ticker.tick(k + 1);
     for (std::size_t a = 0; a < k; ++a) {
       if (table.at(s, a) != NoIndex) ++preStart[a * (n + 1) + table.at(s, a) + 1];
     }
@@ -48,6 +56,7 @@ std::vector<std::size_t> equivalenceBlocks(const DFA& dfa) {
   {
     std::vector<std::size_t> fill(preStart.begin(), preStart.end() - 1);
     for (std::size_t s = 0; s < n; ++s) {
+      ticker.tick(k + 1);
       for (std::size_t a = 0; a < k; ++a) {
         if (table.at(s, a) != NoIndex) pre[fill[a * (n + 1) + table.at(s, a)]++] = s;
       }
@@ -91,7 +100,6 @@ std::vector<std::size_t> equivalenceBlocks(const DFA& dfa) {
 
   std::vector<std::size_t> predecessors;
   std::vector<std::size_t> touched;
-  std::size_t steps = 0;
   // Each state moves to a block at most half its previous size O(log n) times
   // per symbol, so the work list drains.
   while (!work.empty()) {
@@ -102,12 +110,12 @@ std::vector<std::size_t> equivalenceBlocks(const DFA& dfa) {
     for (std::size_t i = first[splitter]; i < past[splitter]; ++i) {
       const std::size_t t = elements[i];
       const std::size_t row = a * (n + 1) + t;
+      ticker.tick(preStart[row + 1] - preStart[row] + 1);
       predecessors.insert(predecessors.end(), pre.begin() + static_cast<std::ptrdiff_t>(preStart[row]),
                           pre.begin() + static_cast<std::ptrdiff_t>(preStart[row + 1]));
     }
     touched.clear();
     for (std::size_t s : predecessors) {
-      if (++steps % kCheckEvery == 0) checkInterrupt();
       const std::size_t b = block[s];
       const std::size_t boundary = first[b] + marked[b];
       if (location[s] < boundary) continue;  // already marked
@@ -129,6 +137,7 @@ std::vector<std::size_t> equivalenceBlocks(const DFA& dfa) {
       marked.push_back(0);
       first[b] = past[fresh];
       marked[b] = 0;
+      ticker.tick(past[fresh] - first[fresh] + k);
       for (std::size_t i = first[fresh]; i < past[fresh]; ++i) block[elements[i]] = fresh;
       const bool freshSmaller = past[fresh] - first[fresh] <= past[b] - first[b];
       for (std::size_t c = 0; c < k; ++c) {
@@ -168,15 +177,18 @@ struct Numbering {
 
 Numbering numberBreadthFirst(const DFA& dfa) {
   const detail::SymbolIds ids(std::vector<std::string>(dfa.Sigma.begin(), dfa.Sigma.end()));
-  const detail::DenseDFA table = detail::denseTable(dfa, ids);
+  MemoryCharge charge;  // the rows are as large as the dense table
+  const detail::DenseDFA table = detail::denseTable(dfa, ids, charge);
+  charge.add(bytesFor(dfa.size(), bytesFor(ids.count(), sizeof(long long)) + sizeof(std::vector<long long>)));
   Numbering out;
   out.numberOf.assign(dfa.size(), NoIndex);
   if (!dfa.Initial) return out;
   std::vector<std::size_t> order{*dfa.Initial};
   out.numberOf[*dfa.Initial] = 0;
+  WorkTicker ticker;
   // Each state is numbered once, so the list holds at most size() states.
   for (std::size_t position = 0; position < order.size(); ++position) {
-    if (position % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(ids.count() + 1);
     std::vector<long long> row;
     row.reserve(ids.count());
     for (std::size_t a = 0; a < ids.count(); ++a) {
@@ -196,6 +208,39 @@ Numbering numberBreadthFirst(const DFA& dfa) {
   return out;
 }
 
+// Completes a minimal DFA (see completeMinimal). A new sink is named "dead";
+// with `anyFreeName`, a state of the automaton already so named is left
+// alone and the sink takes the first of "dead", "dead+", ... that is free,
+// where completeMinimal itself refuses with DuplicateName.
+void completeMinimalDFA(DFA& dfa, bool anyFreeName) {
+  if (dfa.Sigma.empty()) return;
+  dfa.trim();
+  std::optional<std::size_t> sink;
+  bool missing = false;
+  WorkTicker ticker;
+  for (std::size_t s = 0; s < dfa.size(); ++s) {
+    const DFAStateDelta& row = dfa.delta[s];
+    ticker.tick(row.size() + 1);
+    std::size_t known = 0;
+    for (const SymbolTarget& entry : row) known += dfa.Sigma.count(entry.symbol);
+    if (known != dfa.Sigma.size()) missing = true;
+    if (dfa.finalP(s)) continue;
+    if (row.empty()) {
+      sink = s;
+      break;
+    }
+    if (std::all_of(row.begin(), row.end(), [s](const SymbolTarget& e) { return e.target == s; })) sink = s;
+  }
+  if (!missing) return;
+  if (!sink) sink = dfa.addState(anyFreeName ? detail::unusedName(dfa, "dead") : StateName("dead"));
+  std::vector<const std::string*> lacking;
+  for (std::size_t s = 0; s < dfa.size(); ++s) {
+    detail::missingSymbols(dfa.delta[s], dfa.Sigma, lacking);
+    ticker.tick(dfa.delta[s].size() + lacking.size() + 1);
+    for (const std::string* symbol : lacking) dfa.delta[s].push_back(SymbolTarget{*symbol, *sink});
+  }
+}
+
 // The minimal complete DFA used by language equality.
 std::shared_ptr<DFA> minimalForComparison(const FA& automaton) {
   std::shared_ptr<DFA> result;
@@ -206,7 +251,7 @@ std::shared_ptr<DFA> minimalForComparison(const FA& automaton) {
   } else {
     throw OrvexGeneralError("Incompatible objects");
   }
-  result->completeMinimal();
+  completeMinimalDFA(*result, true);
   return result;
 }
 
@@ -221,13 +266,18 @@ std::shared_ptr<DFA> DFA::minimal(const std::string& method, bool complete) cons
   } else {
     throw OrvexGeneralError("Unknown minimisation method " + method);
   }
-  if (complete) result->completeMinimal();
+  // A state of the operand named "dead" is an ordinary state here.
+  if (complete) completeMinimalDFA(*result, true);
   return result;
 }
 
 std::shared_ptr<DFA> DFA::minimalMooreSq() const {
   auto copy = dup();
-  copy->complete();
+  // Without an initial state the language is empty; the start added for it
+  // merges with every other state that accepts nothing.
+  detail::giveEmptyStart(*copy);
+  // The sink must not be a state of the operand that merely bears its name.
+  copy->complete(detail::unusedName(*copy, DeadName));
   copy->joinStates(classesOf(equivalenceBlocks(*copy)));
   return copy;
 }
@@ -265,32 +315,12 @@ void DFA::joinStates(std::vector<std::vector<std::size_t>> classes) {
   trim();
 }
 
-void DFA::completeMinimal() {
-  if (Sigma.empty()) return;
-  trim();
-  std::optional<std::size_t> sink;
-  bool missing = false;
-  for (std::size_t s = 0; s < size(); ++s) {
-    std::size_t known = 0;
-    for (const SymbolTarget& entry : delta[s]) known += Sigma.count(entry.symbol);
-    if (known != Sigma.size()) missing = true;
-    if (finalP(s)) continue;
-    if (delta[s].empty()) {
-      sink = s;
-      break;
-    }
-    if (std::all_of(delta[s].begin(), delta[s].end(), [s](const SymbolTarget& e) { return e.target == s; })) sink = s;
-  }
-  if (!missing) return;
-  if (!sink) sink = addState(StateName("dead"));
-  std::vector<const std::string*> lacking;
-  for (std::size_t s = 0; s < size(); ++s) {
-    detail::missingSymbols(delta[s], Sigma, lacking);
-    for (const std::string* symbol : lacking) delta[s].push_back(SymbolTarget{*symbol, *sink});
-  }
-}
+void DFA::completeMinimal() { completeMinimalDFA(*this, false); }
 
-std::shared_ptr<DFA> NFA::minimal() const { return reversal()->toDFA()->reversal()->toDFA(); }
+std::shared_ptr<DFA> NFA::minimal() const {
+  detail::requireAutomatonRows(*this);
+  return reversal()->toDFA()->reversal()->toDFA();
+}
 
 // ------------------------------------------------------- canonical form
 
@@ -333,6 +363,7 @@ bool DFA::equal(const FA& other) const {
 }
 
 bool NFA::equal(const FA& other) const {
+  detail::requireAutomatonRows(*this);
   const auto left = toDFA();
   if (const auto* dfa = dynamic_cast<const DFA*>(&other)) return left->equal(*dfa);
   if (const auto* nfa = dynamic_cast<const NFA*>(&other)) return left->equal(*nfa->toDFA());
@@ -340,12 +371,16 @@ bool NFA::equal(const FA& other) const {
 }
 
 bool DFA::universalP(bool minimal) const {
-  if (minimal) return size() == 1 && Final.size() == 1;
+  // Without an initial state nothing is accepted, whatever the states say.
+  if (minimal) return Initial.has_value() && size() == 1 && Final.size() == 1;
   const auto reduced = this->minimal();
   return reduced->size() == 1 && reduced->Final.size() == 1;
 }
 
-bool NFA::universalP() const { return toDFA()->universalP(); }
+bool NFA::universalP() const {
+  detail::requireAutomatonRows(*this);
+  return toDFA()->universalP();
+}
 
 // ----------------------------------------------------------- Hopcroft-Karp
 
@@ -359,25 +394,47 @@ struct IndexVectorHash {
   }
 };
 
+// The work of handling one element, and the bytes the union-find and the
+// stack spend on it (an element is held in two maps, a list and a pair).
+std::size_t workOf(std::size_t) { return 1; }
+std::size_t workOf(const std::vector<std::size_t>& set) { return set.size() + 1; }
+std::size_t bytesOf(std::size_t) { return 4 * sizeof(std::size_t) + 3 * 48; }
+std::size_t bytesOf(const std::vector<std::size_t>& set) {
+  return 4 * (sizeof(set) + bytesFor(set.size(), sizeof(std::size_t))) + 3 * 48;
+}
+
 // Hopcroft and Karp's test over two automata in one element space: merges the
 // classes of the two starts, then of the successors of every merged pair on
 // every symbol, and fails as soon as a merged pair differs on finality. Every
 // push follows a union of two classes, so the pushes are bounded by the
-// number of elements.
+// number of elements. The elements (subsets, for NFAs) are charged to the
+// memory budget as the union-find meets them.
 template <class Element, class Classes, class FinalOf, class Successor>
 bool mergedRunsAgree(Classes& classes, const Element& p0, const Element& q0, const SymbolSet& sigma, FinalOf finalOf,
                      Successor successor) {
+  MemoryCharge charge;
+  std::size_t charged = 0;  // elements of the union-find charged so far
+  auto rootOf = [&](const Element& x) {
+    Element root = classes.find(x);
+    if (classes.p.size() > charged) {
+      charged = classes.p.size();
+      charge.add(bytesOf(x));
+    }
+    return root;
+  };
+  rootOf(p0);
+  rootOf(q0);
   classes.union_(p0, q0);
   std::vector<std::pair<Element, Element>> stack{{p0, q0}};
-  std::size_t steps = 0;
+  WorkTicker ticker;
   while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
     const auto [p, q] = stack.back();
     stack.pop_back();
     if (finalOf(p) != finalOf(q)) return false;
     for (const std::string& a : sigma) {
-      Element pr = classes.find(successor(p, a));
-      Element qr = classes.find(successor(q, a));
+      ticker.tick(workOf(p) + workOf(q));
+      Element pr = rootOf(successor(p, a));
+      Element qr = rootOf(successor(q, a));
       if (pr != qr) {
         classes.union_(pr, qr);
         stack.emplace_back(std::move(pr), std::move(qr));
@@ -394,21 +451,35 @@ bool DFA::HKeqP(const FA& other, bool strict) const {
   if (strict && Sigma != other.Sigma) return false;
   if (size() == 0 || other.size() == 0) throw NFAEmpty();
   if (right == nullptr) throw OrvexError();
-  const std::size_t n = size();
+  // A side without initial state is the empty language: a copy with a start
+  // that accepts nothing (and loops, so no run stops there) stands for it.
+  auto started = [](const DFA& dfa, std::shared_ptr<DFA>& holder) -> const DFA& {
+    if (dfa.Initial) return dfa;
+    holder = dfa.dup();
+    detail::giveEmptyStart(*holder);
+    return *holder;
+  };
+  std::shared_ptr<DFA> leftCopy;
+  std::shared_ptr<DFA> rightCopy;
+  const DFA& l = started(*this, leftCopy);
+  const DFA& r = started(*right, rightCopy);
+  const std::size_t n = l.size();
   // Both automata share one index space: right states are shifted by n. Each
   // element's own automaton follows from its index, whichever side of a pair
   // it is on.
-  auto finalOf = [&](std::size_t x) { return x < n ? finalP(x) : right->finalP(x - n); };
+  auto finalOf = [&](std::size_t x) { return x < n ? l.finalP(x) : r.finalP(x - n); };
   auto successor = [&](std::size_t x, const std::string& a) {
-    return x < n ? evalSymbol(x, a) : right->evalSymbol(x - n, a) + n;
+    return x < n ? l.evalSymbol(x, a) : r.evalSymbol(x - n, a) + n;
   };
   UnionFind<std::size_t> classes(true);
-  const std::size_t p0 = initialIndex();
-  const std::size_t q0 = right->initialIndex() + n;
+  const std::size_t p0 = l.initialIndex();
+  const std::size_t q0 = r.initialIndex() + n;
   return mergedRunsAgree(classes, p0, q0, Sigma, finalOf, successor);
 }
 
 bool NFA::HKeqP(const NFA& other, bool strict) const {
+  detail::requireAutomatonRows(*this);
+  detail::requireAutomatonRows(other);
   if (strict && Sigma != other.Sigma) return false;
   if (size() == 0 || other.size() == 0) throw NFAEmpty();
   const std::size_t n = size();

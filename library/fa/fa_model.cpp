@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fa/fa_base.h"
 #include "fa/fa_internal.h"
@@ -18,24 +18,23 @@
 namespace orvex {
 
 using detail::appendUnmarked;
-using detail::kCheckEvery;
 
 namespace {
 
 // Depth-first walk over the transitions of `fa` from the states on `stack`
 // (already marked in `seen`): calls onEdge(source, target) for every
 // transition met and pushes each unmarked target once. Returns false as soon
-// as onEdge does. `steps` carries the interruption count between passes.
+// as onEdge does. `ticker` counts the states and transitions met.
 template <class OnEdge>
-bool walkForward(const OFA& fa, std::vector<std::size_t>& stack, std::vector<char>& seen, std::size_t& steps,
+bool walkForward(const OFA& fa, std::vector<std::size_t>& stack, std::vector<char>& seen, WorkTicker& ticker,
                  OnEdge onEdge) {
   std::vector<std::size_t> successors;
   while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
     const std::size_t s = stack.back();
     stack.pop_back();
     successors.clear();
     fa.appendSuccessors(s, successors);
+    ticker.tick(successors.size() + 1);
     for (std::size_t t : successors) {
       if (!onEdge(s, t)) return false;
       appendUnmarked(t, stack, seen);
@@ -261,10 +260,11 @@ std::vector<std::size_t> OFA::initialComp() const {
   for (std::size_t i : initialSet()) appendUnmarked(i, order, listed);
   // The list only grows by unlisted states, so the scan ends after size() steps.
   std::vector<std::size_t> successors;
+  WorkTicker ticker;
   for (std::size_t pos = 0; pos < order.size(); ++pos) {
-    if (pos % kCheckEvery == 0) checkInterrupt();
     successors.clear();
     appendSuccessors(order[pos], successors);
+    ticker.tick(successors.size() + 1);
     for (std::size_t t : successors) appendUnmarked(t, order, listed);
   }
   return order;
@@ -279,8 +279,8 @@ bool OFA::emptyP() const {
     appendUnmarked(i, stack, seen);
   }
   // Every marked state was checked not final, so only the final ones stop.
-  std::size_t steps = 0;
-  return walkForward(*this, stack, seen, steps, [&final](std::size_t, std::size_t t) { return !final[t]; });
+  WorkTicker ticker;
+  return walkForward(*this, stack, seen, ticker, [&final](std::size_t, std::size_t t) { return !final[t]; });
 }
 
 IndexSet OFA::_usefulFrom(const std::vector<std::size_t>& starts, const std::vector<char>& goal) const {
@@ -291,8 +291,8 @@ IndexSet OFA::_usefulFrom(const std::vector<std::size_t>& starts, const std::vec
   std::vector<std::size_t> stack;
   std::vector<std::pair<std::size_t, std::size_t>> edges;  // (target, source)
   for (std::size_t s : starts) appendUnmarked(s, stack, reached);
-  std::size_t steps = 0;
-  walkForward(*this, stack, reached, steps, [&edges](std::size_t s, std::size_t t) {
+  WorkTicker ticker;
+  walkForward(*this, stack, reached, ticker, [&edges](std::size_t s, std::size_t t) {
     if (t != s) edges.emplace_back(t, s);
     return true;
   });
@@ -314,9 +314,9 @@ IndexSet OFA::_usefulFrom(const std::vector<std::size_t>& starts, const std::vec
     if (reached[i] && goal[i]) appendUnmarked(i, stack, useful);
   }
   while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
     const std::size_t t = stack.back();
     stack.pop_back();
+    ticker.tick(rowStart[t + 1] - rowStart[t] + 1);
     for (std::size_t k = rowStart[t]; k < rowStart[t + 1]; ++k) {
       appendUnmarked(sources[k], stack, useful);
     }

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fa/fa_internal.h"
 #include "fa/nfa.h"
@@ -17,7 +17,7 @@
 namespace orvex {
 
 using detail::appendUnmarked;
-using detail::kCheckEvery;
+using detail::requireAutomatonRows;
 
 // ------------------------------------------------------------ transitions
 
@@ -60,6 +60,7 @@ void NFA::addEpsilonLoops() {
 }
 
 void NFA::delTransition(std::size_t i, const std::string& label, std::size_t j) {
+  requireAutomatonRows(*this);
   if (i >= size()) return;
   LabelTargets* entry = findEntry(i, label);
   if (entry == nullptr || !entry->targets.erase(j)) return;
@@ -74,21 +75,27 @@ void NFA::delTransition(std::size_t i, const std::string& label, std::size_t j) 
   }
 }
 
-bool NFA::hasTransitionP(std::size_t i) const { return i < size() && !delta[i].empty(); }
+bool NFA::hasTransitionP(std::size_t i) const {
+  requireAutomatonRows(*this);
+  return i < size() && !delta[i].empty();
+}
 
 bool NFA::hasTransitionP(std::size_t i, const std::string& label) const {
+  requireAutomatonRows(*this);
   if (i >= size()) return false;
   const LabelTargets* entry = findEntry(i, label);
   return entry != nullptr && !entry->targets.empty();
 }
 
 bool NFA::hasTransitionP(std::size_t i, const std::string& label, std::size_t j) const {
+  requireAutomatonRows(*this);
   if (i >= size()) return false;
   const LabelTargets* entry = findEntry(i, label);
   return entry != nullptr && entry->targets.contains(j);
 }
 
 const TargetSet* NFA::targets(std::size_t i, const std::string& label) const {
+  requireAutomatonRows(*this);
   if (i >= size()) return nullptr;
   const LabelTargets* entry = findEntry(i, label);
   return entry == nullptr ? nullptr : &entry->targets;
@@ -123,6 +130,7 @@ void NFA::appendSuccessors(std::size_t index, std::vector<std::size_t>& out) con
 }
 
 std::vector<Transition> NFA::transitions() const {
+  requireAutomatonRows(*this);
   std::vector<Transition> out;
   for (std::size_t s = 0; s < size(); ++s) {
     for (const LabelTargets& entry : delta[s]) {
@@ -133,6 +141,7 @@ std::vector<Transition> NFA::transitions() const {
 }
 
 std::vector<std::pair<std::pair<std::size_t, std::string>, std::vector<std::size_t>>> NFA::transitionsA() const {
+  requireAutomatonRows(*this);
   std::vector<std::pair<std::pair<std::size_t, std::string>, std::vector<std::size_t>>> out;
   for (std::size_t s = 0; s < size(); ++s) {
     for (const LabelTargets& entry : delta[s]) out.push_back({{s, entry.label}, entry.targets.toVector()});
@@ -141,7 +150,10 @@ std::vector<std::pair<std::pair<std::size_t, std::string>, std::vector<std::size
 }
 
 void NFA::reverseTransitions(NFA& into) const {
+  requireAutomatonRows(*this);
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
+    ticker.tick(delta[s].size() + 1);
     for (const LabelTargets& entry : delta[s]) {
       for (std::size_t t : entry.targets) into.addTransition(t, entry.label, s);
     }
@@ -191,8 +203,9 @@ void NFA::_deleteRefInitial(std::size_t index) {
 void NFA::deleteState(std::size_t index) {
   _checkIndex(index);
   delta[index].clear();
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(delta[s].size() + 1);
     // Labels are collected first: the hook may remove entries of the row.
     std::vector<std::string> labels;
     for (const LabelTargets& entry : delta[s]) labels.push_back(entry.label);
@@ -211,8 +224,9 @@ void NFA::deleteStates(const std::vector<std::size_t>& indices) {
   }
   const std::vector<std::size_t> newIndexOf = _removeStatesFromBase(doomed);
   std::vector<NFAStateDelta> rebuilt(size());
+  WorkTicker ticker;
   for (std::size_t s = 0; s < newIndexOf.size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(delta[s].size() + 1);
     if (newIndexOf[s] == NoIndex) continue;
     NFAStateDelta& row = rebuilt[newIndexOf[s]];
     for (LabelTargets& entry : delta[s]) {
@@ -264,9 +278,10 @@ void appendUnmarkedTargets(const LabelTargets* entry, std::vector<std::size_t>& 
 }
 
 // Closes `states` (whose members are marked in `in`) under Epsilon moves.
-void closeUnderEpsilon(const NFA& nfa, std::vector<std::size_t>& states, std::vector<char>& in) {
+void closeUnderEpsilon(const NFA& nfa, std::vector<std::size_t>& states, std::vector<char>& in, WorkTicker& ticker) {
   // Each state enters the list once, so the loop runs at most size() times.
   for (std::size_t pos = 0; pos < states.size(); ++pos) {
+    ticker.tick(nfa.delta[states[pos]].size() + 1);
     for (const LabelTargets& entry : nfa.delta[states[pos]]) {
       if (entry.label == Epsilon) appendUnmarkedTargets(&entry, states, in);
     }
@@ -278,47 +293,53 @@ void closeUnderEpsilon(const NFA& nfa, std::vector<std::size_t>& states, std::ve
 IndexSet NFA::epsilonClosure(std::size_t index) const { return epsilonClosure(IndexSet{index}); }
 
 IndexSet NFA::epsilonClosure(const IndexSet& indices) const {
+  requireAutomatonRows(*this);
+  WorkTicker ticker;
   std::vector<char> in(size(), 0);
   std::vector<std::size_t> states;
   for (std::size_t i : indices) {
     _checkIndex(i);
     appendUnmarked(i, states, in);
   }
-  closeUnderEpsilon(*this, states, in);
+  closeUnderEpsilon(*this, states, in, ticker);
   return IndexSet(states.begin(), states.end());
 }
 
 IndexSet NFA::evalSymbol(const IndexSet& states, const std::string& symbol) const {
+  requireAutomatonRows(*this);
   if (Sigma.count(symbol) == 0) throw DFAsymbolUnknown(symbol);
+  WorkTicker ticker;
   std::vector<char> in(size(), 0);
   std::vector<std::size_t> next;
   for (std::size_t s : states) {
+    ticker.tick();
     _checkIndex(s);
     appendUnmarkedTargets(findEntry(s, symbol), next, in);
   }
-  closeUnderEpsilon(*this, next, in);
+  closeUnderEpsilon(*this, next, in, ticker);
   return IndexSet(next.begin(), next.end());
 }
 
 bool NFA::evalWordP(const std::vector<std::string>& word) const {
   const bool free = epsilon_transitions == EpsilonFlag::Free;
+  WorkTicker ticker;
   std::vector<char> in(size(), 0);
   std::vector<std::size_t> current;
   for (std::size_t i : Initial) appendUnmarked(i, current, in);
-  if (!free) closeUnderEpsilon(*this, current, in);
+  if (!free) closeUnderEpsilon(*this, current, in, ticker);
   std::vector<std::size_t> next;
-  std::size_t steps = 0;
   for (const std::string& symbol : word) {
     // The general method checks each symbol it reads against the alphabet;
     // the epsilon-free one lets unknown symbols simply lead nowhere.
     if (!free && Sigma.count(symbol) == 0) throw DFAsymbolUnknown(symbol);
+    ticker.tick(current.size());  // unmarking
     for (std::size_t s : current) in[s] = 0;
     next.clear();
     for (std::size_t s : current) {
-      if (++steps % kCheckEvery == 0) checkInterrupt();
+      ticker.tick();
       appendUnmarkedTargets(findEntry(s, symbol), next, in);
     }
-    if (!free) closeUnderEpsilon(*this, next, in);
+    if (!free) closeUnderEpsilon(*this, next, in, ticker);
     current.swap(next);
     if (current.empty()) return false;
   }

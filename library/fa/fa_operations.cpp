@@ -7,32 +7,35 @@
 // product explores only the pairs reachable from the initial pairs,
 // depth-first with an explicit stack; pairs are addressed by their component
 // indices, so a transition costs an array or hash probe, not a name. The DFA
-// star is a subset construction over the completed operand.
+// star is a subset construction over the completed operand. The product and
+// the star charge what they build to the thread's memory budget and check
+// for interruption per transition they create.
 // Tested by tests/library/fa_operations_test.cpp.
 #include <algorithm>
 #include <map>
 #include <unordered_map>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
 #include "fa/fa_internal.h"
 
 namespace orvex {
 
-using detail::kCheckEvery;
+using detail::bytesFor;
+using detail::requireAutomatonRows;
 
 namespace {
 
 // The right operand of union, intersection and concatenation as an NFA: a
-// DFA is converted, anything else is refused.
+// DFA is converted, anything else (a transducer included) is refused.
 std::shared_ptr<NFA> operandAsNFA(const std::shared_ptr<FA>& other) {
   if (auto* dfa = dynamic_cast<DFA*>(other.get())) return dfa->toNFA();
-  // Transducers derive from NFA but keep their transitions in their own
-  // array (NFA::delta stays empty): they are no automaton operand.
-  if (auto nfa = std::dynamic_pointer_cast<NFA>(other); nfa && nfa->delta.size() == nfa->size()) return nfa;
-  throw OrvexGeneralError("Incompatible objects");
+  auto nfa = std::dynamic_pointer_cast<NFA>(other);
+  if (!nfa) throw OrvexGeneralError("Incompatible objects");
+  requireAutomatonRows(*nfa);
+  return nfa;
 }
 
 // Both operands in one NFA: left state i becomes (0, i), right state j
@@ -48,8 +51,9 @@ std::shared_ptr<NFA> sideBySide(const NFA& left, const NFA& right) {
   result->_setStates(std::move(names));
   result->delta = left.delta;
   result->delta.reserve(m + right.size());
+  WorkTicker ticker;
   for (std::size_t j = 0; j < right.size(); ++j) {
-    if (j % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(right.delta[j].size() + 1);
     NFAStateDelta row = right.delta[j];
     for (LabelTargets& entry : row) entry.targets.remap([m](std::size_t t) { return t + m; }, NoIndex);
     result->delta.push_back(std::move(row));
@@ -87,12 +91,16 @@ std::string quotedText(const StateName& name) {
 }
 
 // Maps a pair of component indices (each possibly "stopped") to a product
-// state: a dense table when small enough, a hash map otherwise.
+// state: a dense table when small enough, a hash map otherwise. The dense
+// table is charged before it is allocated; the map's entries are charged
+// with the states they name.
 class PairIndex {
  public:
-  PairIndex(std::size_t leftStates, std::size_t rightStates)
-      : width_(rightStates + 1), dense_((leftStates + 1) * width_ <= kDenseLimit) {
-    if (dense_) table_.assign((leftStates + 1) * width_, NoIndex);
+  PairIndex(std::size_t leftStates, std::size_t rightStates, MemoryCharge& charge)
+      : width_(rightStates + 1), dense_(bytesFor(leftStates + 1, width_) <= kDenseLimit) {
+    if (!dense_) return;
+    charge.add((leftStates + 1) * width_ * sizeof(std::size_t));
+    table_.assign((leftStates + 1) * width_, NoIndex);
   }
   std::size_t find(std::size_t l, std::size_t r) const {
     const std::size_t key = l * width_ + r;
@@ -122,6 +130,7 @@ class PairIndex {
 // ----------------------------------------------------------------------- union
 
 std::shared_ptr<NFA> NFA::disj(const std::shared_ptr<FA>& other) const {
+  requireAutomatonRows(*this);
   const std::shared_ptr<NFA> right = operandAsNFA(other);
   const std::size_t m = size();
   auto result = sideBySide(*this, *right);
@@ -140,6 +149,8 @@ std::shared_ptr<NFA> NFA::disj(const std::shared_ptr<FA>& other) const {
 // -------------------------------------------------- product and intersection
 
 std::shared_ptr<NFA> NFA::product(const std::shared_ptr<NFA>& other) const {
+  requireAutomatonRows(*this);
+  requireAutomatonRows(*other);
   if (epsilonP() || other->epsilonP()) throw NFAerror("Automata cannot have epsilon-transitions");
   const NFA& left = *this;
   const NFA& right = *other;
@@ -149,35 +160,48 @@ std::shared_ptr<NFA> NFA::product(const std::shared_ptr<NFA>& other) const {
   result->Sigma = left.Sigma;
   result->Sigma.insert(right.Sigma.begin(), right.Sigma.end());
 
-  PairIndex index(left.size(), right.size());
+  MemoryCharge charge;
+  // A new state holds its pair name, its components, its stack slot and,
+  // for large operands, a pair-index entry.
+  constexpr std::size_t kPairStateBytes = detail::kStateBytes + 2 * sizeof(StateName) + 64;
+  PairIndex index(left.size(), right.size(), charge);
   std::vector<std::pair<std::size_t, std::size_t>> components;  // product state -> (l, r)
   std::vector<std::size_t> stack;  // each product state is pushed once
-  const StateName emptySide(EmptySet);
+  // A stopped side is shown as EmptySet, unless a state of that side is so
+  // named: then by a name none of its states has.
+  const StateName leftStopped = detail::unusedName(left, EmptySet);
+  const StateName rightStopped = detail::unusedName(right, EmptySet);
   auto stateOf = [&](std::size_t l, std::size_t r) {
     std::size_t state = index.find(l, r);
     if (state != NoIndex) return state;
-    const StateName& ln = l == lStop ? emptySide : left.stateName(l);
-    const StateName& rn = r == rStop ? emptySide : right.stateName(r);
+    charge.add(kPairStateBytes);
+    const StateName& ln = l == lStop ? leftStopped : left.stateName(l);
+    const StateName& rn = r == rStop ? rightStopped : right.stateName(r);
     state = result->addState(StateName::pair(ln, rn));
     index.set(l, r, state);
     components.emplace_back(l, r);
     stack.push_back(state);
     return state;
   };
+  WorkTicker ticker;
   auto addEdge = [&](std::size_t from, const std::string& symbol, std::size_t to) {
+    ticker.tick();
     // Each (from, symbol) entry is filled in one go, so appending to the
     // last entry when it carries the symbol avoids a scan of the row.
     NFAStateDelta& row = result->delta[from];
-    if (row.empty() || row.back().label != symbol) row.push_back(LabelTargets{symbol, TargetSet{}});
+    if (row.empty() || row.back().label != symbol) {
+      charge.add(sizeof(LabelTargets));
+      row.push_back(LabelTargets{symbol, TargetSet{}});
+    }
+    charge.add(sizeof(std::size_t));
     row.back().targets.insert(to);
   };
 
   for (std::size_t i : left.Initial) {
     for (std::size_t j : right.Initial) result->addInitial(stateOf(i, j));
   }
-  std::size_t steps = 0;
   while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t state = stack.back();
     stack.pop_back();
     const auto [l, r] = components[state];
@@ -189,6 +213,7 @@ std::shared_ptr<NFA> NFA::product(const std::shared_ptr<NFA>& other) const {
       for (const LabelTargets& candidate : rRow) {
         if (candidate.label == le.label) re = &candidate;
       }
+      ticker.tick(rRow.size());
       for (std::size_t lt : le.targets) {
         if (re == nullptr) {
           addEdge(state, le.label, stateOf(lt, rStop));
@@ -198,6 +223,7 @@ std::shared_ptr<NFA> NFA::product(const std::shared_ptr<NFA>& other) const {
       }
     }
     for (const LabelTargets& re : rRow) {
+      ticker.tick(lRow.size());
       const bool shared = std::any_of(lRow.begin(), lRow.end(), [&](const LabelTargets& e) { return e.label == re.label; });
       if (shared) continue;
       for (std::size_t rt : re.targets) addEdge(state, re.label, stateOf(lStop, rt));
@@ -207,17 +233,23 @@ std::shared_ptr<NFA> NFA::product(const std::shared_ptr<NFA>& other) const {
 }
 
 std::shared_ptr<NFA> NFA::conjunction(const std::shared_ptr<FA>& other) const {
+  requireAutomatonRows(*this);
   const std::shared_ptr<NFA> right = operandAsNFA(other);
   auto result = product(right);
+  WorkTicker ticker;
   for (std::size_t f : Final) {
     for (std::size_t g : right->Final) {
+      ticker.tick();
       const auto state = result->findState(StateName::pair(stateName(f), right->stateName(g)));
       if (state) result->addFinal(*state);
     }
   }
   std::vector<StateName> texts;
   texts.reserve(result->size());
-  for (const StateName& name : result->States()) texts.emplace_back(quotedText(name));
+  for (const StateName& name : result->States()) {
+    ticker.tick();
+    texts.emplace_back(quotedText(name));
+  }
   result->_setStates(std::move(texts));
   return result;
 }
@@ -225,6 +257,7 @@ std::shared_ptr<NFA> NFA::conjunction(const std::shared_ptr<FA>& other) const {
 // -------------------------------------------------------------- concatenation
 
 std::shared_ptr<NFA> NFA::concat(const std::shared_ptr<FA>& other, const StateName& middle) const {
+  requireAutomatonRows(*this);
   const std::shared_ptr<NFA> right = operandAsNFA(other);
   const std::size_t m = size();
   auto result = sideBySide(*this, *right);
@@ -239,6 +272,7 @@ std::shared_ptr<NFA> NFA::concat(const std::shared_ptr<FA>& other, const StateNa
 // ---------------------------------------------------------------- star, plus
 
 std::shared_ptr<NFA> NFA::star(bool flag) const {
+  requireAutomatonRows(*this);
   auto result = dup();
   const IndexSet initial = result->Initial;
   const IndexSet final = result->Final;
@@ -260,9 +294,10 @@ std::shared_ptr<NFA> NFA::star(bool flag) const {
 }
 
 std::shared_ptr<DFA> DFA::star(bool flag) {
-  if (size() == 1 && finalP(0)) return std::static_pointer_cast<DFA>(shared_from_this());
+  if (size() == 1 && finalP(0) && Initial) return std::static_pointer_cast<DFA>(shared_from_this());
   auto d = dup();
-  d->complete();
+  // The sink must not be a state of the operand that merely bears its name.
+  d->complete(detail::unusedName(*d, DeadName));
   auto result = std::make_shared<DFA>();
   result->Sigma = d->Sigma;
   if (d->size() == 0 || d->Final.empty() || !d->Initial) {
@@ -279,7 +314,8 @@ std::shared_ptr<DFA> DFA::star(bool flag) {
   }
   const std::size_t start = *d->Initial;
   const detail::SymbolIds ids(std::vector<std::string>(d->Sigma.begin(), d->Sigma.end()));
-  const detail::DenseDFA table = detail::denseTable(*d, ids);
+  MemoryCharge charge;
+  const detail::DenseDFA table = detail::denseTable(*d, ids, charge);
   std::vector<char> final(d->size(), 0);
   std::vector<char> restart(d->size(), 0);  // final states other than the initial one
   for (std::size_t f : d->Final) {
@@ -287,6 +323,9 @@ std::shared_ptr<DFA> DFA::star(bool flag) {
     restart[f] = f != start;
   }
 
+  // A new state holds its subset twice (map key and list), a map node, its
+  // set name and a row for the whole alphabet.
+  const std::size_t rowBytes = bytesFor(ids.count(), sizeof(SymbolTarget)) + detail::kStateBytes + 96;
   std::map<std::vector<std::size_t>, std::size_t> known;  // subset -> result state
   std::vector<std::vector<std::size_t>> subsets;           // result state -> subset
   auto stateOf = [&](std::vector<std::size_t> set) {
@@ -297,6 +336,8 @@ std::shared_ptr<DFA> DFA::star(bool flag) {
     }
     const auto found = known.find(set);
     if (found != known.end()) return found->second;
+    charge.add(rowBytes);
+    charge.add(bytesFor(set.size(), 3 * sizeof(std::size_t)));
     const std::size_t state = result->addState(StateName::indexSet(set));
     if (std::any_of(set.begin(), set.end(), [&](std::size_t s) { return final[s] != 0; })) result->addFinal(state);
     known.emplace(set, state);
@@ -321,13 +362,15 @@ std::shared_ptr<DFA> DFA::star(bool flag) {
   }
   result->setInitial(0);
   std::vector<std::size_t> next;
+  WorkTicker ticker;
   // Each result state is processed once; subsets are finitely many.
   for (std::size_t position = first; position < result->size(); ++position) {
-    checkInterrupt();
     for (std::size_t id = 0; id < ids.count(); ++id) {
+      ticker.tick(subsets[position].size() + 1);
       next.clear();
       for (std::size_t s : subsets[position]) next.push_back(table.at(s, id));
-      result->addTransition(position, ids.symbol(id), stateOf(next));
+      const std::size_t target = stateOf(next);  // may grow result->delta
+      result->delta[position].push_back(SymbolTarget{ids.symbol(id), target});
     }
   }
   return result;
@@ -353,7 +396,10 @@ std::shared_ptr<NFA> reversedNFA(const Automaton& fa) {
 
 }  // namespace
 
-std::shared_ptr<NFA> NFA::reversal() const { return reversedNFA(*this); }
+std::shared_ptr<NFA> NFA::reversal() const {
+  requireAutomatonRows(*this);
+  return reversedNFA(*this);
+}
 
 std::shared_ptr<NFA> DFA::reversal() const { return reversedNFA(*this); }
 
@@ -375,6 +421,7 @@ std::vector<std::pair<std::string, std::size_t>> symbolTransitions(const NFA& nf
 }  // namespace
 
 void NFA::closeEpsilon(std::size_t index) {
+  requireAutomatonRows(*this);
   _checkIndex(index);
   IndexSet closure = epsilonClosure(index);
   closure.erase(index);
@@ -382,15 +429,19 @@ void NFA::closeEpsilon(std::size_t index) {
   for (std::size_t t : closure) {
     if (t != index) delTransition(index, Epsilon, t);
   }
+  WorkTicker ticker;
   for (std::size_t t : closure) {
+    ticker.tick(delta[t].size() + 1);
     for (const auto& [label, target] : symbolTransitions(*this, t)) addTransition(index, label, target);
     if (!finalP(index) && finalP(t)) addFinal(index);
   }
 }
 
 void NFA::elimEpsilon() {
+  requireAutomatonRows(*this);
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(delta[s].size() + 1);
     closeEpsilon(s);
   }
   for (std::size_t s = 0; s < size(); ++s) delTransition(s, Epsilon, s);
@@ -398,12 +449,15 @@ void NFA::elimEpsilon() {
 }
 
 void NFA::eliminateEpsilonTransitions() {
+  requireAutomatonRows(*this);
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const TargetSet* direct = targets(s, Epsilon);
     if (direct == nullptr) continue;
     const IndexSet closure = epsilonClosure(IndexSet(direct->begin(), direct->end()));
     for (std::size_t u : closure) {
+      ticker.tick(delta[u].size() + 1);
       if (finalP(u)) addFinal(s);
       if (u == s) continue;  // its own transitions are already there
       for (const auto& [label, target] : symbolTransitions(*this, u)) addTransition(s, label, target);

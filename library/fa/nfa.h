@@ -37,6 +37,8 @@ struct Transition {
   friend bool operator==(const Transition&, const Transition&) = default;
 };
 
+// The operations that read `delta` refuse a transducer held as an NFA (its
+// arcs live elsewhere) with OrvexGeneralError "Incompatible objects".
 class NFA : public OFA {
  public:
   // Whether the automaton is known to have no epsilon transition; selects the
@@ -146,7 +148,9 @@ class NFA : public OFA {
   std::shared_ptr<NFA> disj(const std::shared_ptr<FA>& other) const;
   std::shared_ptr<NFA> disjunction(const std::shared_ptr<FA>& other) const { return disj(other); }
   // Synchronous product skeleton (no final states); NFAerror when an operand
-  // has epsilon transitions.
+  // has epsilon transitions. A side that has stopped is named EmptySet in
+  // the pairs, or, when that side has a state so named, EmptySet followed by
+  // as many "+" as make it free.
   std::shared_ptr<NFA> product(const std::shared_ptr<NFA>& other) const;
   // Intersection: product plus final pairs, names turned into text, not trimmed.
   std::shared_ptr<NFA> conjunction(const std::shared_ptr<FA>& other) const;

@@ -8,7 +8,12 @@
 // a label that is not a plain word, are refused instead of producing a text
 // that reads back as a different object. A one-character name that would be
 // taken for a mark ("#", "*", "$", "@", a blank) is written between quotes.
+// An alphabet (and a transducer's output alphabet) is written as a "$" list
+// only when it holds a symbol that no transition uses: the reader enters the
+// symbols of the transitions anyway, so only then would the alphabet read
+// back smaller.
 // Tested by tests/library/fio_writer_test.cpp and fio_transducer_test.cpp.
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -74,6 +79,30 @@ void checkLabel(const std::string& label) {
   if (!plainWord) throw OrvexGeneralError("Symbol " + label + " cannot be written in the automaton text format");
 }
 
+// Whether the alphabet holds a symbol outside `used`.
+bool holdsUnused(const SymbolSet& alphabet, const SymbolSet& used) {
+  return std::any_of(alphabet.begin(), alphabet.end(), [&](const std::string& s) { return used.count(s) == 0; });
+}
+
+// "$ " and each symbol followed by a blank.
+void appendAlphabet(std::string& out, const SymbolSet& alphabet) {
+  out += "$ ";
+  for (const std::string& symbol : alphabet) {
+    out += symbol;
+    out += ' ';
+  }
+}
+
+// The "$" list of an automaton's alphabet when it must be written, checked
+// before anything is written or renumbered; empty otherwise.
+std::string declaredAlphabet(const SymbolSet& alphabet, const SymbolSet& used) {
+  std::string out;
+  if (!holdsUnused(alphabet, used)) return out;
+  for (const std::string& symbol : alphabet) checkLabel(symbol);
+  appendAlphabet(out, alphabet);
+  return out;
+}
+
 void appendHeaderNames(std::string& out, const IndexSet& states, const std::vector<std::string>& forms) {
   for (std::size_t state : states) {
     out += forms[state];
@@ -100,9 +129,14 @@ void appendDeclaration(std::string& out, const std::string& state) {
 std::string writeDFA(DFA& dfa) {
   const std::size_t initial = dfa.initialIndex();  // DFAnoInitial when there is none
   std::vector<std::string> forms = writtenNames(dfa);
+  SymbolSet used;
   for (const DFAStateDelta& entries : dfa.delta) {
-    for (const SymbolTarget& entry : entries) checkLabel(entry.symbol);
+    for (const SymbolTarget& entry : entries) {
+      checkLabel(entry.symbol);
+      used.insert(entry.symbol);
+    }
   }
+  const std::string alphabet = declaredAlphabet(dfa.Sigma, used);
   if (initial != 0) {
     // The reader takes the first state of the body as initial, so the
     // initial state must come first: swap it with state 0, in place.
@@ -112,6 +146,7 @@ std::string writeDFA(DFA& dfa) {
   }
   std::string out = "@DFA ";
   appendHeaderNames(out, dfa.Final, forms);
+  out += alphabet;
   out += '\n';
   for (std::size_t i = 0; i < dfa.size(); ++i) {
     checkInterrupt();
@@ -123,13 +158,18 @@ std::string writeDFA(DFA& dfa) {
 
 std::string writeNFA(const NFA& nfa) {
   const std::vector<std::string> forms = writtenNames(nfa);
+  SymbolSet used;
   for (const NFAStateDelta& entries : nfa.delta) {
-    for (const LabelTargets& entry : entries) checkLabel(entry.label);
+    for (const LabelTargets& entry : entries) {
+      checkLabel(entry.label);
+      if (entry.label != Epsilon) used.insert(entry.label);
+    }
   }
   std::string out = "@NFA ";
   appendHeaderNames(out, nfa.Final, forms);
   out += " * ";
   appendHeaderNames(out, nfa.Initial, forms);
+  out += declaredAlphabet(nfa.Sigma, used);
   out += '\n';
   for (std::size_t i = 0; i < nfa.size(); ++i) {
     checkInterrupt();
@@ -141,21 +181,43 @@ std::string writeNFA(const NFA& nfa) {
   return out;
 }
 
+// The symbols the reader enters for a transducer label: its characters (a
+// label of one character is its own symbol; a longer one makes the text a
+// general transducer, whose labels are words of symbols).
+void addLabelSymbols(const std::string& label, SymbolSet& used) {
+  if (label == Epsilon) return;
+  for (std::string& symbol : symbolsOf(label)) used.insert(std::move(symbol));
+}
+
 // Transducers: the header always has a "*" list, transitions follow the
 // rows (inputs in insertion order), states without transitions get no line,
-// and an empty line closes the text.
+// and an empty line closes the text. When either alphabet must be declared,
+// both "$" lists are written (the output list can only follow the input one).
 std::string writeTransducer(const Transducer& transducer) {
   const std::vector<std::string> forms = writtenNames(transducer);
+  SymbolSet usedInputs;
+  SymbolSet usedOutputs;
   for (const TransducerRow& row : transducer.delta) {
+    checkInterrupt();
     for (const TransducerArc& arc : row) {
       checkLabel(arc.input);
       checkLabel(arc.output);
+      addLabelSymbols(arc.input, usedInputs);
+      addLabelSymbols(arc.output, usedOutputs);
+    }
+  }
+  std::string alphabets;
+  if (holdsUnused(transducer.Sigma, usedInputs) || holdsUnused(transducer.Output, usedOutputs)) {
+    for (const SymbolSet* alphabet : {&transducer.Sigma, &transducer.Output}) {
+      for (const std::string& symbol : *alphabet) checkLabel(symbol);
+      appendAlphabet(alphabets, *alphabet);
     }
   }
   std::string out = "@Transducer ";
   appendHeaderNames(out, transducer.Final, forms);
   out += "* ";
   appendHeaderNames(out, transducer.Initial, forms);
+  out += alphabets;
   out += '\n';
   for (std::size_t i = 0; i < transducer.size(); ++i) {
     checkInterrupt();

@@ -2,8 +2,10 @@
 // operators of DFAs, checked against the brute-force language oracle.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
+#include "common/budget.h"
 #include "common/errors.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
@@ -14,6 +16,8 @@ namespace orvex {
 namespace {
 
 using fa_testing::addRandomStatesAndTransitions;
+using fa_testing::dfaOf;
+using oracle::accepts;
 using oracle::languageIs;
 using oracle::sameLanguage;
 
@@ -106,10 +110,9 @@ TEST(FADeterminize, SubsetConstructionPreservesLanguageOfRandomNFAs) {
   }
 }
 
-TEST(FADeterminize, SubsetConstructionOfTheKthLastSymbolLanguage) {
-  // (a+b)* a (a+b)^3: the minimal DFA needs 2^4 states, and so does the subset DFA.
+// (a+b)* a (a+b)^k: its minimal DFA, and its subset DFA, have 2^(k+1) states.
+std::shared_ptr<NFA> kthLastSymbolNFA(int k) {
   auto nfa = std::make_shared<NFA>();
-  const int k = 3;
   for (int i = 0; i <= k + 1; ++i) nfa->addState();
   nfa->addInitial(0);
   nfa->addFinal(k + 1);
@@ -120,12 +123,41 @@ TEST(FADeterminize, SubsetConstructionOfTheKthLastSymbolLanguage) {
     nfa->addTransition(i, "a", i + 1);
     nfa->addTransition(i, "b", i + 1);
   }
-  auto dfa = nfa->toDFA();
+  return nfa;
+}
+
+TEST(FADeterminize, SubsetConstructionOfTheKthLastSymbolLanguage) {
+  auto dfa = kthLastSymbolNFA(3)->toDFA();
   EXPECT_EQ(dfa->size(), 16u);
   EXPECT_EQ(dfa->countTransitions(), 32u);
   EXPECT_TRUE(languageIs(*dfa, {"a", "b"}, 8, [](const std::string& w) {
     return w.size() >= 4 && w[w.size() - 4] == 'a';
   }));
+}
+
+// Every construction that can outgrow its operands counts what it holds
+// against the thread's budget and stops there, giving every byte back.
+TEST(FADeterminize, ConstructionsStopAtTheMemoryBudget) {
+  auto nfa = kthLastSymbolNFA(10);
+  auto dfa = nfa->toDFA();  // 2^11 states, built before the budget is armed
+  ASSERT_EQ(dfa->size(), 2048u);
+  const std::vector<std::pair<const char*, std::function<void()>>> constructions = {
+      {"subset construction", [&] { (void)nfa->toDFA(); }},
+      {"NFA product", [&] { (void)dfa->toNFA()->product(dfa->toNFA()); }},
+      {"DFA product", [&] { (void)dfa->product(*dfa); }},
+      {"DFA intersection", [&] { (void)(dfa & dfa); }},
+      {"DFA star", [&] { (void)dfa->star(); }},
+  };
+  auto budget = std::make_shared<MemoryBudget>(16 * 1024);
+  for (const auto& [name, construct] : constructions) {
+    SCOPED_TRACE(name);
+    {
+      MemoryBudgetScope scope(budget);
+      EXPECT_THROW(construct(), MemoryBudgetExceeded);
+    }
+    EXPECT_EQ(budget->used(), 0u);
+  }
+  EXPECT_EQ(nfa->toDFA()->size(), 2048u);  // unarmed again: no limit
 }
 
 // ----------------------------------------------------- completion, complement
@@ -292,6 +324,72 @@ TEST(FADFAProducts, BooleanOperatorsAgreeWithTheOracle) {
     }
     EXPECT_TRUE(interComplete->completeP());
   }
+}
+
+// The difference complements its right operand over both alphabets, so a
+// word with a symbol only the left operand knows is kept.
+TEST(FADFAProducts, DifferencesComplementOverBothAlphabets) {
+  struct Case {
+    std::shared_ptr<DFA> left;
+    std::shared_ptr<DFA> right;
+  };
+  const std::vector<Case> cases = {
+      {dfaOf({"1"}, {{"0", "c", "1"}}), dfaOf({}, {{"0", "a", "0"}})},
+      {dfaOf({"1"}, {{"0", "a", "1"}, {"0", "b", "0"}}), dfaOf({"1"}, {{"0", "b", "1"}, {"0", "c", "0"}})},
+      {dfaOf({"0"}, {{"0", "a", "0"}}, {"b"}), dfaOf({"0"}, {{"0", "c", "0"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left->str() + c.right->str());
+    SymbolSet joint = c.left->Sigma;
+    joint.insert(c.right->Sigma.begin(), c.right->Sigma.end());
+    const auto leftOnly = c.left - c.right;
+    const auto rightOnly = c.right - c.left;
+    const auto symmetric = c.left->simDiff(c.right);
+    const auto symmetricBack = c.right->simDiff(c.left);
+    EXPECT_EQ(leftOnly->Sigma, joint);
+    for (const auto& word : oracle::allWords(oracle::Symbols(joint.begin(), joint.end()), 4)) {
+      const bool inLeft = accepts(*c.left, word);
+      const bool inRight = accepts(*c.right, word);
+      ASSERT_EQ(accepts(*leftOnly, word), inLeft && !inRight) << oracle::text(word);
+      ASSERT_EQ(accepts(*rightOnly, word), inRight && !inLeft) << oracle::text(word);
+      ASSERT_EQ(accepts(*symmetric, word), inLeft != inRight) << oracle::text(word);
+      ASSERT_EQ(accepts(*symmetricBack, word), inLeft != inRight) << oracle::text(word);
+    }
+  }
+}
+
+// A DFA read from "@DFA 0" has no initial state: it accepts nothing, and
+// every operation treats it so (each result has a start of its own).
+TEST(FADFAProducts, ADFAWithoutInitialStateIsTheEmptyLanguage) {
+  auto none = std::make_shared<DFA>();
+  none->addState(StateName("0"));
+  none->addFinal(0);
+  none->addTransition(0, "a", 0);
+  ASSERT_FALSE(none->Initial.has_value());
+  auto all = dfaOf({"0"}, {{"0", "a", "0"}});
+  const std::function<bool(const std::string&)> everything = [](const std::string&) { return true; };
+  const std::function<bool(const std::string&)> nothing = [](const std::string&) { return false; };
+  const std::function<bool(const std::string&)> onlyEmpty = [](const std::string& w) { return w.empty(); };
+  const std::vector<std::tuple<const char*, std::shared_ptr<DFA>, std::function<bool(const std::string&)>>> cases = {
+      {"all | none", all | none, everything},
+      {"none | all", none | all, everything},
+      {"none | none", none | none, nothing},
+      {"~none", ~none, everything},
+      {"all - none", all - none, everything},
+      {"none - all", none - all, nothing},
+      {"none & all", none & all, nothing},
+      {"all & none, complete", all->conjunction(none, true), nothing},
+      {"all simDiff none", all->simDiff(none), everything},
+      {"none simDiff all", none->simDiff(all), everything},
+      {"star of none", none->star(), onlyEmpty},
+      {"plus of none", none->plus(), nothing},
+  };
+  for (const auto& [name, result, language] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(result->Initial.has_value());
+    EXPECT_TRUE(languageIs(*result, {"a"}, 4, language));
+  }
+  EXPECT_EQ(none->witness(), std::nullopt);
 }
 
 TEST(FADFAProducts, OperandsOfAnotherKindAreRefused) {

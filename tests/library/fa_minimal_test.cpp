@@ -2,6 +2,7 @@
 // and the Hopcroft-Karp equivalence test.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@ namespace orvex {
 namespace {
 
 using fa_testing::addRandomStatesAndTransitions;
+using fa_testing::dfaOf;
 using oracle::languageIs;
 using oracle::sameLanguage;
 
@@ -160,6 +162,49 @@ TEST(FAMinimal, CompleteMinimalReusesASinkOrAddsDead) {
   EXPECT_EQ(noSigma->size(), 2u);  // nothing done, not even trimming
 }
 
+// A user's state named like a sink ("DeaD" for completion, "dead" for
+// completeMinimal) is an ordinary state: the completions inside the
+// operations send missing transitions to a sink of their own under a free
+// name, never to it.
+TEST(FAMinimal, UserStatesNamedLikeTheSinksStayOrdinary) {
+  struct Case {
+    std::shared_ptr<DFA> dfa;
+    std::function<bool(const std::string&)> language;
+  };
+  const auto onlyA = [](const std::string& w) { return w == "a"; };
+  const std::vector<Case> cases = {
+      {dfaOf({"DeaD"}, {{"0", "a", "DeaD"}}), onlyA},
+      {dfaOf({"DeaD"}, {{"0", "a", "DeaD"}, {"0", "b", "1"}}), onlyA},
+      {dfaOf({"dead"}, {{"0", "a", "dead"}, {"0", "b", "1"}, {"1", "b", "1"}}), onlyA},
+      {dfaOf({"2"}, {{"0", "a", "dead"}, {"dead", "b", "2"}}), [](const std::string& w) { return w == "ab"; }},
+      {dfaOf({"0"}, {{"0", "a", "DeaD"}, {"DeaD", "a", "dead"}, {"dead", "a", "0"}}, {"b"}),
+       [](const std::string& w) { return w.find('b') == std::string::npos && w.size() % 3 == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dfa->str());
+    const oracle::Symbols alphabet(c.dfa->Sigma.begin(), c.dfa->Sigma.end());
+    ASSERT_TRUE(languageIs(*c.dfa, alphabet, 5, c.language));
+    // The same automaton under integer names, which nothing mistakes for a sink.
+    auto plain = c.dfa->dup();
+    plain->renameStates();
+
+    auto minimal = c.dfa->minimal();
+    EXPECT_TRUE(languageIs(*minimal, alphabet, 5, c.language));
+    EXPECT_TRUE(minimal->completeP());
+    EXPECT_EQ(minimal->size(), plain->minimal()->size());
+    EXPECT_TRUE(*c.dfa == *plain);
+    EXPECT_TRUE(*plain == *c.dfa);
+    EXPECT_TRUE(*c.dfa == *plain->toNFA());
+    EXPECT_TRUE(*c.dfa->toNFA() == *plain);
+    EXPECT_FALSE(c.dfa->universalP());
+    EXPECT_FALSE(c.dfa->toNFA()->universalP());
+    EXPECT_TRUE(languageIs(*~c.dfa, alphabet, 5, [&](const std::string& w) { return !c.language(w); }));
+    EXPECT_TRUE(sameLanguage(*c.dfa->star(), *plain->toNFA()->star(), alphabet, 5));
+    EXPECT_TRUE(sameLanguage(*c.dfa->plus(), *plain->toNFA()->plus(), alphabet, 5));
+    EXPECT_EQ(c.dfa->States(), c.dfa->dup()->States());  // the operand keeps its names
+  }
+}
+
 TEST(FAMinimal, JoinStatesRedirectsAndTrims) {
   // 0 -a-> 1, 0 -b-> 2, 1 -a-> 3 (final), 2 -a-> 3; 2 also has c -> 3.
   auto dfa = makeDFA(4, {{0, "a", 1}, {0, "b", 2}, {1, "a", 3}, {2, "a", 3}, {2, "c", 3}}, {3});
@@ -190,6 +235,36 @@ TEST(FAEquality, AlphabetsMustAgreeAndStructureDoesNotMatter) {
   auto empty = std::make_shared<DFA>();
   auto emptyToo = std::make_shared<DFA>();
   EXPECT_TRUE(*empty == *emptyToo);
+}
+
+// A DFA read from "@DFA 0" has no initial state: it is the empty language
+// over its alphabet for equality, universality and minimisation.
+TEST(FAEquality, ADFAWithoutInitialStateIsTheEmptyLanguage) {
+  auto none = std::make_shared<DFA>();
+  none->addState(StateName("0"));
+  none->addFinal(0);
+  none->addTransition(0, "a", 0);
+  auto empty = dfaOf({}, {{"0", "a", "0"}});
+  auto all = dfaOf({"0"}, {{"0", "a", "0"}});
+  EXPECT_TRUE(*none == *empty);
+  EXPECT_TRUE(*empty == *none);
+  EXPECT_TRUE(*none == *empty->toNFA());
+  EXPECT_TRUE(*empty->toNFA() == *none);
+  EXPECT_TRUE(*none->toNFA() == *none);
+  EXPECT_FALSE(*none == *all);
+  EXPECT_TRUE(none->HKeqP(*empty));
+  EXPECT_TRUE(empty->HKeqP(*none));
+  EXPECT_FALSE(none->HKeqP(*all));
+  EXPECT_FALSE(none->universalP());
+  EXPECT_FALSE(none->universalP(true));  // one final state, but no start
+  EXPECT_TRUE((~none)->universalP());
+  auto minimal = none->minimal();
+  ASSERT_EQ(minimal->size(), 1u);
+  EXPECT_EQ(minimal->Initial, std::optional<std::size_t>(0));
+  EXPECT_TRUE(minimal->Final.empty());
+  EXPECT_EQ(minimal->Delta(0, "a"), std::optional<std::size_t>(0));
+  EXPECT_EQ(none->size(), 1u);  // the operand is untouched
+  EXPECT_FALSE(none->Initial.has_value());
 }
 
 TEST(FAEquality, EqualityAgreesWithTheOracleOnRandomPairs) {

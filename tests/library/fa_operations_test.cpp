@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "common/errors.h"
 #include "common/symbols.h"
 #include "fa/fa.h"
+#include "fa/nfa_bisimulation.h"
 #include "library/fa_test_support.h"
 #include "library/oracle/language_oracle.h"
+#include "transducers/transducers.h"
 
 namespace orvex {
 namespace {
@@ -98,6 +101,73 @@ TEST(FAUnion, DFAOperandsAreConvertedAndOtherKindsRefused) {
   }
 }
 
+// Transducers derive from NFA but keep their arcs elsewhere; held as an NFA,
+// a transducer is refused by every automaton operation, on either side,
+// instead of being read as an automaton without transitions.
+TEST(FAUnion, TransducersHeldAsNFAsAreRefusedEverywhere) {
+  auto sft = std::make_shared<SFT>();
+  sft->addState();
+  sft->addState();
+  sft->addInitial(0);
+  sft->addFinal(1);
+  sft->addTransition(0, "a", "b", 1);
+  const std::shared_ptr<NFA> t = sft;
+  const auto n = wordNFA("a");
+  const auto d = n->toDFA();
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"toDFA", [&] { (void)t->toDFA(); }},
+      {"deterministicP", [&] { (void)t->deterministicP(); }},
+      {"witness", [&] { (void)t->witness(); }},
+      {"complement", [&] { (void)~t; }},
+      {"union", [&] { (void)(t | n); }},
+      {"union, right", [&] { (void)(n | t); }},
+      {"product", [&] { (void)t->product(n); }},
+      {"product, right", [&] { (void)n->product(t); }},
+      {"intersection", [&] { (void)(t & n); }},
+      {"intersection, right", [&] { (void)(n & t); }},
+      {"concat", [&] { (void)t->concat(n); }},
+      {"concat, right", [&] { (void)n->concat(t); }},
+      {"star", [&] { (void)t->star(); }},
+      {"plus", [&] { (void)t->plus(); }},
+      {"reversal", [&] { (void)t->reversal(); }},
+      {"closeEpsilon", [&] { t->closeEpsilon(0); }},
+      {"elimEpsilon", [&] { t->elimEpsilon(); }},
+      {"eliminateEpsilonTransitions", [&] { t->eliminateEpsilonTransitions(); }},
+      {"minimal", [&] { (void)t->minimal(); }},
+      {"equality", [&] { (void)(*t == *n); }},
+      {"equality, right", [&] { (void)(*n == *t); }},
+      {"DFA equality, right", [&] { (void)(*d == *t); }},
+      {"universalP", [&] { (void)t->universalP(); }},
+      {"HKeqP", [&] { (void)t->HKeqP(*n); }},
+      {"HKeqP, right", [&] { (void)n->HKeqP(*t); }},
+      {"epsilonClosure", [&] { (void)t->epsilonClosure(0); }},
+      {"evalSymbol", [&] { (void)t->evalSymbol({0}, "a"); }},
+      {"transitions", [&] { (void)t->transitions(); }},
+      {"transitionsA", [&] { (void)t->transitionsA(); }},
+      {"reverseTransitions", [&] {
+         NFA into;
+         t->reverseTransitions(into);
+       }},
+      {"hasTransitionP", [&] { (void)t->hasTransitionP(0); }},
+      {"hasTransitionP, label", [&] { (void)t->hasTransitionP(0, "a"); }},
+      {"hasTransitionP, target", [&] { (void)t->hasTransitionP(0, "a", 1); }},
+      {"targets", [&] { (void)t->targets(0, "a"); }},
+      {"delTransition", [&] { t->delTransition(0, "a", 1); }},
+      {"mergeBisimilarStates", [&] { (void)mergeBisimilarStates(*t); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    SCOPED_TRACE(name);
+    try {
+      operation();
+      ADD_FAILURE() << "expected OrvexGeneralError";
+    } catch (const OrvexGeneralError& e) {
+      EXPECT_STREQ(e.what(), "Orvex: Incompatible objects");
+    }
+  }
+  EXPECT_EQ(sft->countTransitions(), 1u);  // nothing was changed
+  EXPECT_TRUE(sft->hasTransitionP(0, "a", "b", 1));
+}
+
 // --------------------------------------------------- product and intersection
 
 TEST(FAProduct, StoppedSidesAppearAsEmptySetPairs) {
@@ -110,6 +180,36 @@ TEST(FAProduct, StoppedSidesAppearAsEmptySetPairs) {
   EXPECT_TRUE(product->findState(StateName::pair(StateName("1"), StateName(EmptySet))).has_value());
   EXPECT_TRUE(product->findState(StateName::pair(StateName(EmptySet), StateName("1"))).has_value());
   EXPECT_EQ(product->Initial, (IndexSet{0}));
+}
+
+// The placeholder of a stopped side never takes the name of a state of that
+// side, so a user's state named "@empty_set" stays a state of its own.
+TEST(FAProduct, AStateNamedLikeThePlaceholderKeepsItsPairs) {
+  // p -a-> "@empty_set" (final); q -a-> r (final) -c-> r. After a, the
+  // first operand is in its state "@empty_set"; after ac it has stopped.
+  auto named = std::make_shared<NFA>();
+  named->addState(StateName("p"));
+  named->addState(StateName(EmptySet));
+  named->addInitial(0);
+  named->addFinal(1);
+  named->addTransition(0, "a", 1);
+  auto other = std::make_shared<NFA>();
+  other->addState(StateName("q"));
+  other->addState(StateName("r"));
+  other->addInitial(0);
+  other->addFinal(1);
+  other->addTransition(0, "a", 1);
+  other->addTransition(1, "c", 1);
+  for (const bool namedLeft : {true, false}) {
+    SCOPED_TRACE(namedLeft ? "named left" : "named right");
+    const auto& left = namedLeft ? named : other;
+    const auto& right = namedLeft ? other : named;
+    const auto product = left->product(right);
+    EXPECT_EQ(product->size(), 3u);  // the initial pair, the pair after a, one stopped pair
+    const auto both = left & right;
+    EXPECT_EQ(both->size(), 3u);
+    EXPECT_TRUE(languageIs(*both, {"a", "c"}, 4, [](const std::string& w) { return w == "a"; }));
+  }
 }
 
 TEST(FAProduct, EpsilonOperandsAreRefusedUntilEliminated) {

@@ -1,6 +1,6 @@
 // Shared helpers of the automaton suites: random transitions over {a, b} for
-// generated automata, and an automaton kind that is neither NFA nor DFA for
-// the operand checks.
+// generated automata, DFAs written as named transition lines, and an
+// automaton kind that is neither NFA nor DFA for the operand checks.
 #pragma once
 
 #include <memory>
@@ -23,6 +23,30 @@ inline void addRandomStatesAndTransitions(std::mt19937& random, NFA& nfa, std::s
     const std::string label = (epsilons && pick == 0) ? Epsilon : (pick % 2 ? "a" : "b");
     nfa.addTransition(random() % states, label, random() % states);
   }
+}
+
+// One transition of a test automaton, by state names.
+struct Line {
+  std::string source;
+  std::string symbol;
+  std::string target;
+};
+
+// The DFA that the text "@DFA finals" followed by these lines describes:
+// `sigma` is declared first, states are created in order of first mention,
+// the first source is initial (no lines: no initial state), then the finals.
+inline std::shared_ptr<DFA> dfaOf(const std::vector<std::string>& finals, const std::vector<Line>& lines,
+                                  const SymbolSet& sigma = {}) {
+  auto dfa = std::make_shared<DFA>();
+  for (const std::string& symbol : sigma) dfa->addSigma(symbol);
+  for (const Line& line : lines) {
+    const std::size_t source = dfa->stateIndex(StateName(line.source), true);
+    const std::size_t target = dfa->stateIndex(StateName(line.target), true);
+    dfa->addTransition(source, line.symbol, target);
+    if (!dfa->Initial) dfa->setInitial(source);
+  }
+  for (const std::string& name : finals) dfa->addFinal(dfa->stateIndex(StateName(name), true));
+  return dfa;
 }
 
 // An automaton kind that is neither NFA nor DFA, to exercise operand checks.

@@ -172,6 +172,57 @@ TEST(FioWriter, NamesAndLabelsThatWouldNotReadBackAreRefusedBeforeAnyChange) {
   }
 }
 
+// ---------------------------------------------------------------- alphabets
+
+// The "$" list is written exactly when the alphabet holds a symbol that no
+// transition uses, so the text reads back with the same alphabet (and thus
+// the same complement, universality and equality); other texts are as before.
+TEST(FioWriter, AnAlphabetWithUnusedSymbolsIsDeclared) {
+  struct Case {
+    std::string read;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"@DFA 1 $ a b c\n0 a 1\n", "@DFA 1 $ a b c \n0 a 1\n1 \n"},
+      {"@DFA 0 $ b\n0 a 0\n", "@DFA 0 $ a b \n0 a 0\n"},
+      {"@DFA 1 $ a\n0 a 1\n", "@DFA 1 \n0 a 1\n1 \n"},
+      {"@NFA 1 * 0 $ a b\n0 a 1\n", "@NFA 1  * 0 $ a b \n0 a 1\n1 \n"},
+      {"@NFA 1 $ c\n0 a 1\n", "@NFA 1  * 0 $ a c \n0 a 1\n1 \n"},
+      {"@NFA * $ a\n", "@NFA  * $ a \n"},
+      {"@NFA 1 * 0 $ a\n0 a 1\n", "@NFA 1  * 0 \n0 a 1\n1 \n"},
+      {"@Transducer 1 * 0 $ a b $ x\n0 a x 1\n", "@Transducer 1 * 0 $ a b $ x \n0 a x 1\n\n"},
+      {"@Transducer 1 * 0 $ a $ x y\n0 a x 1\n", "@Transducer 1 * 0 $ a $ x y \n0 a x 1\n\n"},
+      {"@Transducer 1 * 0 $ a b c\n0 ab x 1\n", "@Transducer 1 * 0 $ a b c $ x \n0 ab x 1\n\n"},
+      {"@Transducer 1 * 0 $ a b $ x\n0 ab x 1\n", "@Transducer 1 * 0 \n0 ab x 1\n\n"},
+      {"@Transducer 1 * 0\n0 a x 1\n", "@Transducer 1 * 0 \n0 a x 1\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    auto original = readBack(c.read);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(saveToString(original), c.written);
+    auto back = readBack(c.written);
+    ASSERT_NE(back, nullptr);
+    const FA& readObject = *back;
+    const FA& writtenObject = *original;
+    EXPECT_EQ(typeid(readObject), typeid(writtenObject));
+    EXPECT_EQ(back->Sigma, original->Sigma);
+    if (auto transducer = std::dynamic_pointer_cast<Transducer>(original)) {
+      EXPECT_EQ(std::dynamic_pointer_cast<Transducer>(back)->Output, transducer->Output);
+    }
+    EXPECT_EQ(saveToString(back), c.written);
+  }
+
+  // What the alphabet decides survives the round trip.
+  auto loop = std::dynamic_pointer_cast<DFA>(readBack("@DFA 0 $ a b\n0 a 0\n"));
+  ASSERT_NE(loop, nullptr);
+  auto loopBack = std::dynamic_pointer_cast<DFA>(readBack(saveToString(loop)));
+  ASSERT_NE(loopBack, nullptr);
+  EXPECT_FALSE(loopBack->universalP());
+  EXPECT_TRUE(*loopBack == *loop);
+  EXPECT_TRUE((~loopBack)->evalWordP("b"));
+}
+
 // ------------------------------------------------------------- round trips
 
 TEST(FioWriter, HandPickedAutomataRoundTrip) {
