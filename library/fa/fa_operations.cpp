@@ -44,14 +44,23 @@ std::shared_ptr<NFA> operandAsNFA(const std::shared_ptr<FA>& other) {
 std::shared_ptr<NFA> sideBySide(const NFA& left, const NFA& right) {
   const std::size_t m = left.size();
   auto result = std::make_shared<NFA>();
+  WorkTicker ticker;  // the operands may have millions of states (images of products)
   std::vector<StateName> names;
   names.reserve(m + right.size());
-  for (std::size_t i = 0; i < m; ++i) names.push_back(StateName::pair(StateName(0), StateName(i)));
-  for (std::size_t j = 0; j < right.size(); ++j) names.push_back(StateName::pair(StateName(1), StateName(j)));
+  for (std::size_t i = 0; i < m; ++i) {
+    ticker.tick();
+    names.push_back(StateName::pair(StateName(0), StateName(i)));
+  }
+  for (std::size_t j = 0; j < right.size(); ++j) {
+    ticker.tick();
+    names.push_back(StateName::pair(StateName(1), StateName(j)));
+  }
   result->_setStates(std::move(names));
-  result->delta = left.delta;
   result->delta.reserve(m + right.size());
-  WorkTicker ticker;
+  for (const NFAStateDelta& row : left.delta) {
+    ticker.tick(row.size() + 1);
+    result->delta.push_back(row);
+  }
   for (std::size_t j = 0; j < right.size(); ++j) {
     ticker.tick(right.delta[j].size() + 1);
     NFAStateDelta row = right.delta[j];

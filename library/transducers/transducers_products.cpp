@@ -166,7 +166,11 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
   {
     std::vector<StateName> names;
     names.reserve(total);
-    for (std::size_t k = 0; k < total; ++k) names.emplace_back(std::to_string(k));
+    WorkTicker ticker;
+    for (std::size_t k = 0; k < total; ++k) {
+      ticker.tick();
+      names.emplace_back(std::to_string(k));
+    }
     result->_setStates(std::move(names));
   }
   result->delta.resize(total);
