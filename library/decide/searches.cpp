@@ -218,7 +218,9 @@ class SharedOutputSearch {
  private:
   // One run moves on an arc that writes nothing; the other stays.
   void expandAlone(std::uint32_t head, bool firstRun) {
-    const auto [p1, t1, t2, p2, d] = space_.tuple(head);
+    // Named copies: the lambdas below capture them, which bindings cannot be.
+    const auto tuple = space_.tuple(head);
+    const std::uint32_t p1 = tuple[0], t1 = tuple[1], t2 = tuple[2], p2 = tuple[3], d = tuple[4];
     const CompiledTransducer& tr = ops_.transducer;
     const std::uint32_t t = firstRun ? t1 : t2;
     const std::uint32_t p = firstRun ? p1 : p2;
