@@ -59,11 +59,11 @@ class CodeTrie {
     bool final;                 // a word ends here
   };
 
-  std::vector<Node> nodes_;                   // node 0 is the root; a child comes after its parent
-  std::size_t words_ = 0;                     // words added (distinct)
-  std::optional<std::size_t> commonLength_;   // length of the first word added
-  bool mixedLengths_ = false;                 // some word has another length
-  MemoryCharge charge_;                       // the node table
+  std::vector<Node> nodes_;                  // node 0 is the root; a child comes after its parent
+  std::size_t words_ = 0;                    // words added (distinct)
+  std::optional<std::size_t> commonLength_;  // length of the first word added
+  bool mixedLengths_ = false;                // some word has another length
+  MemoryCharge charge_;                      // the node table
 };
 
 // The pairs (transducer state, trie node) from which the transducer can reach
@@ -82,15 +82,15 @@ class TrieLivePairs {
  private:
   bool mark(std::uint32_t t, std::uint32_t node);
 
-  const CompiledTransducer& transducer_;
-  const CodeTrie& trie_;
-  std::size_t stride_;                  // 64-bit words per node: one bit per transducer state
-  std::size_t nodes_ = 0;               // trie nodes covered by bits_
-  std::vector<std::uint64_t> bits_;     // bit t of node n's words: the pair (t, n) is live
-  std::vector<std::uint32_t> inStart_;  // state -> start of its incoming arcs in inArcs_
+  const CompiledTransducer& transducer_;         // outlives this
+  const CodeTrie& trie_;                         // outlives this
+  std::size_t stride_;                           // 64-bit words per node: one bit per transducer state
+  std::size_t nodes_ = 0;                        // trie nodes covered by bits_
+  std::vector<std::uint64_t> bits_;              // bit t of node n's words: the pair (t, n) is live
+  std::vector<std::uint32_t> inStart_;           // state -> start of its incoming arcs in inArcs_
   std::vector<CompiledTransducer::Arc> inArcs_;  // incoming arcs by target, `target` holding the source
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stack_;  // pairs marked, not yet walked back from
-  MemoryCharge charge_;                 // bits_ and the incoming arcs
+  MemoryCharge charge_;                          // bits_ and the incoming arcs
 };
 
 }  // namespace orvex::decide

@@ -61,27 +61,6 @@ bool silentP(const CompiledTransducer::Arc& arc) {
   return arc.input == SymbolTable::kEpsilon && arc.output == SymbolTable::kEpsilon;
 }
 
-// Whether the automaton accepts the word (symbol ids), following all runs.
-bool acceptsP(const CompiledAutomaton& a, std::span<const std::uint32_t> word) {
-  std::vector<std::uint32_t> current(a.initial.begin(), a.initial.end());
-  std::vector<std::uint32_t> next;
-  std::vector<std::uint32_t> stamp(a.size(), UINT32_MAX);  // position that last reached the state
-  for (std::uint32_t k = 0; k < word.size() && !current.empty(); ++k) {
-    checkInterrupt();
-    next.clear();
-    for (std::uint32_t s : current) {
-      for (const CompiledAutomaton::Arc& arc : a.on(s, word[k])) {
-        if (stamp[arc.target] != k) {
-          stamp[arc.target] = k;
-          next.push_back(arc.target);
-        }
-      }
-    }
-    current.swap(next);
-  }
-  return std::any_of(current.begin(), current.end(), [&](std::uint32_t s) { return a.final[s] != 0; });
-}
-
 // The code side of a search: where it starts, how it moves on a label
 // (staying on Epsilon) and which pairs with a transducer state may be visited.
 struct TrieSide {
@@ -319,6 +298,8 @@ GrowingImage::GrowingImage(const SFT& relation, std::size_t wordLength, const FA
     hasFixed_ = true;
     fixed_ = compileLanguage(*fixed, symbols_, charge_);
     fixedLive_.emplace(relation_, fixed_, Tape::Input, charge_);
+    charge_.add(fixed_.size() * 3 * sizeof(std::uint32_t));
+    fixedStamp_.assign(fixed_.size(), 0);
   }
 }
 
@@ -387,7 +368,32 @@ bool GrowingImage::imageHoldsP(const std::vector<std::string>& word) {
 
 bool GrowingImage::codeHoldsP(const std::vector<std::string>& word) {
   const std::span<const std::uint32_t> ids = idsOf(word);
-  return trie_.containsP(ids) || (hasFixed_ && acceptsP(fixed_, ids));
+  return trie_.containsP(ids) || (hasFixed_ && fixedAcceptsP(ids));
+}
+
+// Follows all runs of the fixed automaton at once; a state enters the next
+// set once per step, told by its stamp.
+bool GrowingImage::fixedAcceptsP(std::span<const std::uint32_t> word) {
+  fixedCurrent_.assign(fixed_.initial.begin(), fixed_.initial.end());
+  for (std::uint32_t symbol : word) {
+    if (fixedCurrent_.empty()) return false;
+    checkInterrupt();
+    if (++fixedClock_ == 0) {
+      std::fill(fixedStamp_.begin(), fixedStamp_.end(), 0);
+      fixedClock_ = 1;
+    }
+    fixedNext_.clear();
+    for (std::uint32_t s : fixedCurrent_) {
+      for (const CompiledAutomaton::Arc& arc : fixed_.on(s, symbol)) {
+        if (fixedStamp_[arc.target] != fixedClock_) {
+          fixedStamp_[arc.target] = fixedClock_;
+          fixedNext_.push_back(arc.target);
+        }
+      }
+    }
+    fixedCurrent_.swap(fixedNext_);
+  }
+  return std::any_of(fixedCurrent_.begin(), fixedCurrent_.end(), [&](std::uint32_t s) { return fixed_.final[s] != 0; });
 }
 
 void GrowingImage::add(const std::vector<std::string>& word) {

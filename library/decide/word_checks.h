@@ -72,7 +72,7 @@ class WordLivePairs {
   void compute();
   void close(std::size_t position);
 
-  const CompiledTransducer& transducer_;
+  const CompiledTransducer& transducer_;    // the relation, outliving this
   std::size_t stride_;                      // 64-bit words per position
   std::span<const std::uint32_t> word_;     // the word of the last reset
   bool computed_ = false;                   // bits_ holds the pairs of word_
@@ -126,36 +126,41 @@ class GrowingImage {
     std::size_t slotOf(const Triple& triple) const;
     void grow();
 
-    MemoryCharge& charge_;
-    std::vector<Triple> triples_;      // inserted since the last clear
+    MemoryCharge& charge_;              // the owner's charge
+    std::vector<Triple> triples_;       // inserted since the last clear
     std::vector<std::uint32_t> slots_;  // hash table of positions in triples_; at most half full
   };
 
   std::span<const std::uint32_t> idsOf(const std::vector<std::string>& word);
   bool trieReachesP();
   bool fixedReachesP();
+  bool fixedAcceptsP(std::span<const std::uint32_t> word);
   template <class Side>
   bool searchP(const Side& side);
   void noteWritten(std::span<const std::uint32_t> word);
 
-  MemoryCharge charge_;                    // the compiled operands and the search tables
-  SymbolTable symbols_;                    // the relation's labels, then the symbols of words met
-  std::array<std::uint32_t, 256> byteIds_;  // one-byte symbol -> id, kNoId when not numbered yet
-  CompiledTransducer relation_;
-  std::size_t wordLength_;                 // the candidates' length the length pairs are for
-  LengthPairs lengths_;                    // empty when too large
-  CodeTrie trie_;                          // the added words
-  TrieLivePairs trieLive_;                 // live pairs of the relation with trie_
-  bool hasFixed_ = false;                  // the code starts with a given language
-  CompiledAutomaton fixed_;                // that language, compiled
-  std::optional<LivePairs> fixedLive_;     // live pairs of the relation with fixed_
-  WordLivePairs wordLive_;                 // live pairs of the relation with the current candidate
-  std::vector<std::uint32_t> wordIds_;     // the current candidate
-  TripleSet visited_;
-  std::vector<Triple> stack_;              // triples visited and not yet expanded
-  bool trackWritten_;                      // keep written_
-  std::vector<char> writtenIds_;           // symbol id -> already in written_
-  SymbolSet written_;
+  MemoryCharge charge_;                      // the compiled operands and the search tables
+  SymbolTable symbols_;                      // the relation's labels, then the symbols of words met
+  std::array<std::uint32_t, 256> byteIds_;   // one-byte symbol -> id, kNoId when not numbered yet
+  CompiledTransducer relation_;              // code words on its input tape, image words on its output
+  std::size_t wordLength_;                   // the candidates' length the length pairs are for
+  LengthPairs lengths_;                      // empty when too large
+  CodeTrie trie_;                            // the added words
+  TrieLivePairs trieLive_;                   // live pairs of the relation with trie_
+  bool hasFixed_ = false;                    // the code starts with a given language
+  CompiledAutomaton fixed_;                  // that language, compiled
+  std::optional<LivePairs> fixedLive_;       // live pairs of the relation with fixed_
+  std::vector<std::uint32_t> fixedCurrent_;  // states of fixed_ reached so far by a membership test
+  std::vector<std::uint32_t> fixedNext_;     // those of the next step
+  std::vector<std::uint32_t> fixedStamp_;    // state -> step that last entered it
+  std::uint32_t fixedClock_ = 0;             // the current step, counted over all tests
+  WordLivePairs wordLive_;                   // live pairs of the relation with the current candidate
+  std::vector<std::uint32_t> wordIds_;       // the current candidate
+  TripleSet visited_;                        // the triples the current search has met
+  std::vector<Triple> stack_;                // triples visited and not yet expanded
+  bool trackWritten_;                        // keep written_
+  std::vector<char> writtenIds_;             // symbol id -> already in written_
+  SymbolSet written_;                        // the symbols written so far (see writtenSymbols)
 };
 
 }  // namespace orvex::decide
