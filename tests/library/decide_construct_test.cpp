@@ -12,6 +12,7 @@
 
 #include "codes/codes.h"
 #include "codes/codes_construct.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "decide/code_trie.h"
 #include "decide/word_checks.h"
@@ -217,6 +218,24 @@ TEST(GrowingImage, RefusesWordsRelatedToAnEarlierWordOnly) {
     EXPECT_EQ(image.imageHoldsP(symbols(c.candidate)), c.related);
     EXPECT_FALSE(image.codeHoldsP(symbols(c.candidate)));
   }
+}
+
+TEST(GrowingImage, GrowsWithinTheMemoryBudget) {
+  // 2000 words of 32 symbols need some 64000 trie nodes: past a 256 KiB
+  // budget, and everything charged comes back when the image dies.
+  const auto detect = symmAndRefl(*oneSubstitution({"0", "1"}), true);
+  Candidates candidates(5, {"0", "1"}, 32);
+  auto budget = std::make_shared<MemoryBudget>(256 * 1024);
+  {
+    MemoryBudgetScope scope(budget);
+    EXPECT_THROW(
+        {
+          decide::GrowingImage image(*detect, 32);
+          for (int k = 0; k < 2000; ++k) image.add(candidates.next());
+        },
+        MemoryBudgetExceeded);
+  }
+  EXPECT_EQ(budget->used(), 0u);
 }
 
 }  // namespace
