@@ -12,8 +12,6 @@
 // Tested by tests/library/codes_construct_test.cpp.
 #include "codes/codes_construct.h"
 
-#include <set>
-
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/symbols.h"
