@@ -1,10 +1,18 @@
 // Cost of the random code constructions and of the randomized maximality
-// test: makeCode for growing N (L = 8, S = 2) with the infix transducer and an
-// input-preserving one-substitution transducer, and prax_maximal_nfa with
-// the window's default sampler (954 draws) on the trie of all binary words of
-// length 13 (16382 transitions), a maximal prefix code, so every draw is made.
+// test. makeCode at scale: N = 100, 1000 and 10^4 words of length L = 16 and
+// 32 over S = 2 and 4 digits, for the trajectory property 1*0* (as the
+// request handler builds it), the one-substitution input-preserving
+// transducer and an input-altering transducer (one transposition of two
+// different adjacent symbols); one construction per iteration, the words
+// found as a counter. The same for makeCodeO, addToCode and constructCode on
+// the trajectory property (L = 16, S = 2). Smaller cases: makeCode for
+// growing N (L = 8, S = 2) with the infix and one-substitution transducers,
+// one candidate word, and prax_maximal_nfa with the window's default sampler
+// (954 draws) on the trie of all binary words of length 13 (16382
+// transitions), a maximal prefix code, so every draw is made.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +63,108 @@ void BM_NotMaxStatW(benchmark::State& state) {
   reportWords(state, code.words.size());
 }
 BENCHMARK(BM_NotMaxStatW)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------ makeCode at scale
+
+orvex::SymbolSet digitsUpTo(std::size_t S) {
+  orvex::SymbolSet digits;
+  for (std::size_t d = 0; d < S; ++d) digits.insert(std::to_string(d));
+  return digits;
+}
+
+// Every word to itself and to the words one substitution away.
+std::shared_ptr<orvex::SFT> oneSubstitution(const orvex::SymbolSet& digits) {
+  auto t = std::make_shared<orvex::SFT>();
+  const std::size_t before = t->addState();
+  const std::size_t after = t->addState();
+  t->addInitial(before);
+  t->setFinal({before, after});
+  for (const std::string& a : digits) {
+    t->addTransition(before, a, a, before);
+    t->addTransition(after, a, a, after);
+    for (const std::string& b : digits) {
+      if (a != b) t->addTransition(before, a, b, after);
+    }
+  }
+  return t;
+}
+
+// x ab y to x ba y for a != b: never a word to itself.
+std::shared_ptr<orvex::SFT> oneTransposition(const orvex::SymbolSet& digits) {
+  auto t = std::make_shared<orvex::SFT>();
+  const std::size_t before = t->addState();
+  const std::size_t after = t->addState();
+  t->addInitial(before);
+  t->addFinal(after);
+  for (const std::string& a : digits) {
+    t->addTransition(before, a, a, before);
+    t->addTransition(after, a, a, after);
+    for (const std::string& b : digits) {
+      if (a == b) continue;
+      const std::size_t swapped = t->addState();  // read a, wrote b
+      t->addTransition(before, a, b, swapped);
+      t->addTransition(swapped, b, a, after);
+    }
+  }
+  return t;
+}
+
+enum PropertyKind : std::int64_t { kTrajectory = 0, kSubstitution = 1, kTransposition = 2 };
+
+std::shared_ptr<orvex::IPTProp> propertyOf(std::int64_t kind, std::size_t S) {
+  const orvex::SymbolSet digits = digitsUpTo(S);
+  if (kind == kTrajectory) return orvex::buildTrajPropS("1*0*", digits);
+  if (kind == kSubstitution) return std::make_shared<orvex::IPTProp>(oneSubstitution(digits));
+  return std::make_shared<orvex::IATProp>(oneTransposition(digits));
+}
+
+// Arguments: property kind, N, L, S.
+void BM_MakeCodeAtScale(benchmark::State& state) {
+  const auto N = static_cast<std::size_t>(state.range(1));
+  const auto L = static_cast<std::size_t>(state.range(2));
+  const auto S = static_cast<std::size_t>(state.range(3));
+  const auto property = propertyOf(state.range(0), S);
+  std::size_t words = 0;
+  for (auto _ : state) words = orvex::makeCode(*property, N, L, S).words.size();
+  state.counters["words"] = static_cast<double>(words);
+}
+BENCHMARK(BM_MakeCodeAtScale)
+    ->ArgNames({"property", "N", "L", "S"})
+    ->ArgsProduct({{kTrajectory, kSubstitution, kTransposition}, {100, 1000, 10000}, {16, 32}, {2, 4}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The other constructions on the trajectory property 1*0* over {0, 1},
+// words of length 16: makeCodeO, addToCode from a one-word language, and
+// constructCode from its default seed. Argument: the number of words.
+void BM_MakeCodeOAtScale(benchmark::State& state) {
+  const auto property = propertyOf(kTrajectory, 2);
+  std::size_t words = 0;
+  for (auto _ : state) {
+    words = orvex::makeCodeO(*property, static_cast<std::size_t>(state.range(0)), 16, 2).words.size();
+  }
+  state.counters["words"] = static_cast<double>(words);
+}
+BENCHMARK(BM_MakeCodeOAtScale)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AddToCodeAtScale(benchmark::State& state) {
+  const auto property = propertyOf(kTrajectory, 2);
+  const auto language = orvex::FL(std::vector<std::string>{"0110100110010110"}).toNFA();
+  std::size_t words = 0;
+  for (auto _ : state) {
+    words = orvex::addToCode(*property, language, static_cast<std::size_t>(state.range(0))).words.size();
+  }
+  state.counters["words"] = static_cast<double>(words);
+}
+BENCHMARK(BM_AddToCodeAtScale)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ConstructCodeAtScale(benchmark::State& state) {
+  const auto property = propertyOf(kTrajectory, 2);
+  std::size_t words = 0;
+  for (auto _ : state) words = orvex::constructCode(static_cast<std::size_t>(state.range(0)), 16, *property).size();
+  state.counters["words"] = static_cast<double>(words);
+}
+BENCHMARK(BM_ConstructCodeAtScale)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<orvex::NFA> allWordsTrie(std::size_t length) {
   orvex::FL words;

@@ -1,22 +1,22 @@
 // Random code construction for transducer properties.
 //
-// The unaddable words of a code C are the image of C under D = T united with
-// its inverse (a pair-named input product, projected to its outputs and
-// trimmed); a candidate outside that image and outside C can join C. makeCode
-// and addToCode draw digit words with pickFrom, makeCodeO uniform words of
-// the exact length through RndWGen, constructCode non-members of the image
-// under symmAndRefl. Each new word rebuilds the automata from the whole code,
-// so N words cost N - 1 products. Redraws for side conditions are bounded by
-// kMaxRedraws, and every draw loop checks for interruption.
+// A candidate w can join a code C when it is not in C and lies outside the
+// image of C under D = T united with its inverse (the unaddable words). C
+// already is a code, so nothing else can break: each candidate is checked on
+// its own, by searches of D between the candidate and the trie of C, which
+// grows by one word at a time (decide/word_checks.h); no automaton of C is
+// built until the end. makeCode and addToCode draw digit words with pickFrom,
+// makeCodeO uniform words of the exact length through RndWGen, constructCode
+// non-members of the image under symmAndRefl. Redraws for side conditions
+// are bounded by kMaxRedraws, and every draw loop checks for interruption.
 // Tested by tests/library/codes_construct_test.cpp.
 #include "codes/codes_construct.h"
-
-#include <set>
 
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/symbols.h"
 #include "common/word_utils.h"
+#include "decide/word_checks.h"
 #include "fl/fl.h"
 
 namespace orvex {
@@ -28,6 +28,11 @@ std::vector<std::string> digitSymbols(const std::string& text) {
   symbols.reserve(text.size());
   for (char c : text) symbols.emplace_back(1, c);
   return symbols;
+}
+
+// The symbols of a word's text as a finite language reads them.
+std::vector<std::string> wordSymbols(const std::string& text) {
+  return text == Epsilon ? std::vector<std::string>{} : symbolsOf(text);
 }
 
 // The text of a constructed word; the empty word is spelled Epsilon.
@@ -52,26 +57,28 @@ void checkDigitRange(std::size_t S, std::size_t L) {
 // The trie of the words as an NFA.
 std::shared_ptr<NFA> trieOf(const std::vector<std::string>& words) { return FL(words).toNFA(); }
 
-// Membership in the unaddable words of a code. A symbol unknown to the
-// transducer is an alphabet mismatch and raises DFAsymbolUnknown; a symbol
-// the transducer knows but never writes from this code simply is not in the
-// image (the image's alphabet holds only the symbols written).
-class Unaddable {
+// A code growing one word at a time and the test a candidate must pass to
+// join it. A symbol unknown to the transducer is an alphabet mismatch and
+// raises DFAsymbolUnknown; a symbol the transducer knows but never writes
+// from this code simply is not in the image.
+class GrowingCode {
  public:
-  Unaddable(std::shared_ptr<NFA> image, const SFT& detect) : image_(std::move(image)) {
+  // `fixed`: a language the code starts with (its words are not added).
+  GrowingCode(const SFT& detect, std::size_t L, const FA* fixed = nullptr) : image_(detect, L, fixed) {
     known_ = detect.Sigma;
     known_.insert(detect.Output.begin(), detect.Output.end());
   }
 
-  bool containsP(const std::vector<std::string>& word) const {
+  bool canJoinP(const std::vector<std::string>& word) {
     for (const std::string& symbol : word) {
       if (known_.count(symbol) == 0) throw DFAsymbolUnknown(symbol);
     }
-    return acceptsWordP(*image_, word);
+    return !image_.codeHoldsP(word) && !image_.imageHoldsP(word);
   }
+  void add(const std::vector<std::string>& word) { image_.add(word); }
 
  private:
-  std::shared_ptr<NFA> image_;  // trimmed image of the code under T united with its inverse
+  decide::GrowingImage image_;  // the code and its image under T united with its inverse
   SymbolSet known_;             // the symbols of the transducer's labels
 };
 
@@ -86,17 +93,21 @@ std::optional<std::string> drawDigitWord(std::size_t S, std::size_t L, bool ovFr
   return std::nullopt;
 }
 
-// The draw loop of notMaxStatW with D = T united with its inverse given.
-std::optional<std::string> nextCodeWord(const SFT& detect, const std::shared_ptr<FA>& code, std::size_t L,
-                                        std::size_t n, bool ovFree, std::size_t k) {
+// Whether words of length L over k digits can be drawn at all (CodesError
+// for sizes out of range); with ovFree, whether one of them is overlap-free.
+bool drawableP(std::size_t k, std::size_t L, bool ovFree) {
   checkDigitRange(k, L);
-  if (ovFree && !overlapFreeWordsExistP(k, L)) return std::nullopt;
-  const Unaddable unaddable(unaddableWords(detect, code), detect);
+  return !ovFree || overlapFreeWordsExistP(k, L);
+}
+
+// The draw loop of notMaxStatW: the first of n candidates that can join,
+// as a digit text ("" for the empty word).
+std::optional<std::string> nextCodeWord(GrowingCode& code, std::size_t L, std::size_t n, bool ovFree,
+                                        std::size_t k) {
   for (std::size_t tries = 1; tries <= n; ++tries) {
     const std::optional<std::string> word = drawDigitWord(k, L, ovFree);
     if (!word) return std::nullopt;
-    const std::vector<std::string> symbols = digitSymbols(*word);
-    if (!unaddable.containsP(symbols) && !acceptsWordP(*code, symbols)) return spelled(*word);
+    if (code.canJoinP(digitSymbols(*word))) return word;
   }
   return std::nullopt;
 }
@@ -151,18 +162,32 @@ CodeConstruction buildCode(const SFT& detect, std::size_t N, std::size_t L, std:
                            bool ovFree) {
   checkDigitRange(S, L);
   CodeConstruction code{trieOf({}), {}};
-  if (N == 0 || (ovFree && !overlapFreeWordsExistP(S, L))) return code;
+  if (N == 0 || !drawableP(S, L, ovFree)) return code;
   const std::optional<std::string> first = drawDigitWord(S, L, ovFree);
   if (!first) return code;
   code.words.push_back(spelled(*first));
-  code.automaton = trieOf(code.words);
+  GrowingCode growing(detect, L);
+  growing.add(digitSymbols(*first));
   while (code.words.size() < N) {
-    const std::optional<std::string> word = nextCodeWord(detect, code.automaton, L, n, ovFree, S);
+    const std::optional<std::string> word = nextCodeWord(growing, L, n, ovFree, S);
     if (!word) break;
-    code.words.push_back(*word);
-    code.automaton = trieOf(code.words);
+    code.words.push_back(spelled(*word));
+    growing.add(digitSymbols(*word));
   }
+  code.automaton = trieOf(code.words);
   return code;
+}
+
+// The first of n uniform candidates that can join, as a digit text; none
+// when n candidates fail or no candidate can be drawn.
+std::optional<std::string> nextUniformWord(GrowingCode& code, UniformCandidates& candidates, std::size_t n,
+                                           bool ovFree) {
+  for (std::size_t tries = 1; tries <= n; ++tries) {
+    const std::optional<std::string> word = candidates.next(ovFree);
+    if (!word) return std::nullopt;
+    if (code.canJoinP(digitSymbols(*word))) return word;
+  }
+  return std::nullopt;
 }
 
 // makeCodeO with D given.
@@ -174,46 +199,48 @@ CodeConstruction buildUniformCode(const SFT& detect, std::size_t N, std::size_t 
   const std::optional<std::string> first = candidates.next(ovFree);
   if (!first) return code;
   code.words.push_back(spelled(*first));
-  code.automaton = minimalCodeAutomaton(code.words);
-  std::set<std::string> chosen{code.words.front()};
+  GrowingCode growing(detect, L);
+  growing.add(digitSymbols(*first));
   while (code.words.size() < N) {
-    std::shared_ptr<NFA> image = detect.runOnNFA(code.automaton);
-    image->trim();
-    const Unaddable unaddable(image, detect);
-    std::optional<std::string> found;
-    for (std::size_t tries = 1; tries <= n && !found; ++tries) {
-      const std::optional<std::string> word = candidates.next(ovFree);
-      if (!word) return code;
-      if (!unaddable.containsP(digitSymbols(*word)) && chosen.count(spelled(*word)) == 0) found = spelled(*word);
-    }
-    if (!found) break;
-    code.words.push_back(*found);
-    chosen.insert(*found);
-    code.automaton = minimalCodeAutomaton(code.words);
+    const std::optional<std::string> word = nextUniformWord(growing, candidates, n, ovFree);
+    if (!word) break;
+    code.words.push_back(spelled(*word));
+    growing.add(digitSymbols(*word));
   }
+  code.automaton = minimalCodeAutomaton(code.words);
   return code;
 }
 
-// addToCode with D given.
+// The automaton `enlargeCode` starts from: an NFA copy of the operand.
+std::shared_ptr<NFA> nfaCopyOf(const std::shared_ptr<FA>& automaton) {
+  if (std::dynamic_pointer_cast<DFA>(automaton)) return automaton->toNFA();
+  const auto nfa = std::dynamic_pointer_cast<NFA>(automaton);
+  if (!nfa || std::dynamic_pointer_cast<Transducer>(automaton)) throw OrvexGeneralError("Incompatible objects");
+  return nfa->dup();
+}
+
+// addToCode with D given. The digits are drawn from the enlarged language's
+// alphabet, which the added words may widen.
 CodeConstruction enlargeCode(const SFT& detect, const std::shared_ptr<FA>& automaton, std::size_t N,
                              std::size_t n) {
-  std::shared_ptr<NFA> current = std::dynamic_pointer_cast<DFA>(automaton) ? automaton->toNFA() : nullptr;
-  if (!current) {
-    const auto nfa = std::dynamic_pointer_cast<NFA>(automaton);
-    if (!nfa || std::dynamic_pointer_cast<Transducer>(automaton)) throw OrvexGeneralError("Incompatible objects");
-    current = nfa->dup();
-  }
-  CodeConstruction added{current, {}};
-  const std::optional<std::string> witness = current->witness();
+  const std::shared_ptr<NFA> start = nfaCopyOf(automaton);
+  CodeConstruction added{start, {}};
+  const std::optional<std::string> witness = start->witness();
   if (!witness) return added;
   const std::size_t L = *witness == Epsilon ? 0 : symbolsOf(*witness).size();
+  SymbolSet alphabet = start->Sigma;
+  std::optional<GrowingCode> growing;
   for (std::size_t i = 0; i < N; ++i) {
-    const std::optional<std::string> word = nextCodeWord(detect, current, L, n, false, current->Sigma.size());
+    if (!drawableP(alphabet.size(), L, false)) break;
+    if (!growing) growing.emplace(detect, L, start.get());
+    const std::optional<std::string> word = nextCodeWord(*growing, L, n, false, alphabet.size());
     if (!word) break;
-    added.words.push_back(*word);
-    current = current->disj(trieOf({*word}));
+    added.words.push_back(spelled(*word));
+    const std::vector<std::string> symbols = digitSymbols(*word);
+    growing->add(symbols);
+    alphabet.insert(symbols.begin(), symbols.end());
   }
-  added.automaton = current;
+  if (!added.words.empty()) added.automaton = start->disj(trieOf(added.words));
   return added;
 }
 
@@ -239,7 +266,12 @@ std::shared_ptr<NFA> unaddableWords(const SFT& detect, const std::shared_ptr<FA>
 std::optional<std::string> notMaxStatW(const SFT& transducer, const std::shared_ptr<FA>& automaton, std::size_t L,
                                        std::size_t n, bool ovFree, std::optional<std::size_t> alphabetSize) {
   const std::size_t k = alphabetSize.value_or(automaton->Sigma.size());
-  return nextCodeWord(*symmAndRefl(transducer, true), automaton, L, n, ovFree, k);
+  const std::shared_ptr<SFT> detect = symmAndRefl(transducer, true);
+  if (!drawableP(k, L, ovFree)) return std::nullopt;
+  GrowingCode code(*detect, L, automaton.get());
+  const std::optional<std::string> word = nextCodeWord(code, L, n, ovFree, k);
+  if (!word) return std::nullopt;
+  return spelled(*word);
 }
 
 CodeConstruction makeCode(const SFT& transducer, std::size_t N, std::size_t L, std::size_t S, std::size_t n,
@@ -274,10 +306,17 @@ std::vector<std::string> constructCode(std::size_t n, std::size_t l, const SFT& 
   }
   std::vector<std::string> words(1);
   for (const std::string& symbol : first) words.front() += symbol;
+  // The image grows with the words; its alphabet is what the closure writes
+  // reading them, as the image automaton's would be.
+  decide::GrowingImage image(*closure, l, nullptr, true);
+  image.add(wordSymbols(words.front()));
+  const auto inImage = [&](const std::vector<std::string>& word) { return image.imageHoldsP(word); };
   while (words.size() < n) {
-    const NonMemberDraw draw = notUniversalStatW(*closure->runOnNFA(trieOf(words)), l);
+    const SymbolSet& written = image.writtenSymbols();
+    const NonMemberDraw draw = notUniversalStatW(std::vector<std::string>(written.begin(), written.end()), l, inImage);
     if (!draw.word) break;
     words.push_back(*draw.word);
+    image.add(wordSymbols(*draw.word));
   }
   return words;
 }

@@ -71,10 +71,11 @@ std::vector<std::string> symbolsOfDigits(const std::vector<std::uint64_t>& digit
 }
 
 // Alphabets of fewer than two symbols have at most one word of each length.
-NonMemberDraw enumerateSmallAlphabet(const FA& automaton, const std::vector<std::string>& alphabet, std::size_t l) {
+NonMemberDraw enumerateSmallAlphabet(const std::vector<std::string>& alphabet, std::size_t l,
+                                     const WordMembership& accepts) {
   if (alphabet.empty()) return {std::nullopt, 0};  // no word of positive length
   const std::vector<std::string> word(l, alphabet.front());
-  if (acceptsWordP(automaton, word)) return {std::nullopt, 1};
+  if (accepts(word)) return {std::nullopt, 1};
   return {list2string(std::vector<std::uint64_t>(l, 0), alphabet), 1};
 }
 
@@ -121,12 +122,19 @@ bool acceptsWordP(const FA& automaton, const std::vector<std::string>& word) {
 
 NonMemberDraw notUniversalStatW(const FA& automaton, std::size_t l, std::uint64_t maxIter) {
   checkWordLength(l);
+  const std::vector<std::string> alphabet(automaton.Sigma.begin(), automaton.Sigma.end());
+  return notUniversalStatW(
+      alphabet, l, [&](const std::vector<std::string>& word) { return acceptsWordP(automaton, word); }, maxIter);
+}
+
+NonMemberDraw notUniversalStatW(const std::vector<std::string>& alphabet, std::size_t l,
+                                const WordMembership& accepts, std::uint64_t maxIter) {
+  checkWordLength(l);
   if (l == 0) {
-    if (acceptsWordP(automaton, {})) return {std::nullopt, 1};
+    if (accepts({})) return {std::nullopt, 1};
     return {Epsilon, 1};
   }
-  const std::vector<std::string> alphabet(automaton.Sigma.begin(), automaton.Sigma.end());
-  if (alphabet.size() < 2) return enumerateSmallAlphabet(automaton, alphabet, l);
+  if (alphabet.size() < 2) return enumerateSmallAlphabet(alphabet, l, accepts);
 
   const std::uint64_t q = alphabet.size();
   const std::optional<std::uint64_t> total = wordCount(q, l);
@@ -138,9 +146,7 @@ NonMemberDraw notUniversalStatW(const FA& automaton, std::size_t l, std::uint64_
   for (std::uint64_t j = 1; j <= maxIter; ++j) {
     checkInterrupt();
     const DigitDraw draw = uniformDigits(q, l, total);
-    if (!acceptsWordP(automaton, symbolsOfDigits(draw.digits, alphabet))) {
-      return {list2string(draw.digits, alphabet), j};
-    }
+    if (!accepts(symbolsOfDigits(draw.digits, alphabet))) return {list2string(draw.digits, alphabet), j};
     if (exhaustible) {
       tried.insert(draw.index);
       if (tried.size() == *total) return {std::nullopt, *total};

@@ -1,6 +1,7 @@
 // Random words for the code constructions: digit expansion and spelling,
-// random digit words, random non-members of an automaton, and a membership
-// test that treats symbols outside an automaton's alphabet as rejection.
+// random digit words, random non-members of an automaton (or of a language
+// given by its membership test), and a membership test that treats symbols
+// outside an automaton's alphabet as rejection.
 //
 // A digit word over 0 .. S-1 is a text of one-character digits, so S is at
 // most 10. Word lengths are bounded (kMaxCodeWordLength) before anything is
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,5 +65,12 @@ struct NonMemberDraw {
 // symbols are answered by enumerating their at most one word. CodesError when
 // l exceeds kMaxCodeWordLength.
 NonMemberDraw notUniversalStatW(const FA& automaton, std::size_t l, std::uint64_t maxIter = 20000);
+
+// The same draws over a given alphabet (digit i standing for alphabet[i]),
+// with the language given by its membership test: for callers that know the
+// language better than by an automaton.
+using WordMembership = std::function<bool(const std::vector<std::string>&)>;
+NonMemberDraw notUniversalStatW(const std::vector<std::string>& alphabet, std::size_t l,
+                                const WordMembership& accepts, std::uint64_t maxIter = 20000);
 
 }  // namespace orvex

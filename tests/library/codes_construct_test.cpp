@@ -1,8 +1,11 @@
 // Code construction: digit expansion and spelling, random digit words and
 // non-members, the closure transducer, and the random constructions, whose
 // results are checked by their properties (lengths, digits, distinctness,
-// bounds, the code condition re-checked by the property's satisfaction test
-// and pair by pair on the transducer), not by particular draws.
+// bounds, the code condition re-checked by the property's satisfaction test,
+// pair by pair on the transducer and word by word against the image of the
+// earlier words), not by particular draws. The candidate checks themselves
+// are compared with that image on fixed-seed candidate streams in
+// decide_construct_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,6 +275,39 @@ TEST(MakeCode, BuildsCodesForEveryKindOfProperty) {
   }
 }
 
+// Every word a construction keeps passes the whole-code check: it is
+// neither an earlier word nor in the image, rebuilt from all earlier words,
+// of the transducer united with its inverse.
+void expectEachWordJoinsTheEarlierOnes(const SFT& t, const std::vector<std::string>& words) {
+  const auto detect = symmAndRefl(t, true);
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    const auto earlier = FL(std::vector<std::string>(words.begin(), words.begin() + k)).toNFA();
+    const std::vector<std::string> w = symbolsOf(words[k]);
+    EXPECT_FALSE(acceptsWordP(*earlier, w)) << words[k];
+    EXPECT_FALSE(acceptsWordP(*unaddableWords(*detect, earlier), w)) << words[k];
+  }
+}
+
+TEST(MakeCode, LongerCodesPassTheWholeCodeChecks) {
+  // Long enough words for codes of many words and for the checks' pruning
+  // by lengths; the satisfaction test sees the whole code at once.
+  std::vector<PropertyCase> properties = kProperties;
+  properties.push_back({"trajectory 1*0*", [](const SymbolSet& s) { return buildTrajPropS("1*0*", s); }});
+  for (const PropertyCase& c : properties) {
+    SCOPED_TRACE(c.name);
+    const auto property = c.build(kBinary);
+    const CodeConstruction code = makeCode(*property, 60, 12, 2, kTableTries);
+    EXPECT_EQ(std::set<std::string>(code.words.begin(), code.words.end()).size(), code.words.size());
+    expectPropertyHolds(*property, code);
+    expectEachWordJoinsTheEarlierOnes(*property->standardAut(), code.words);
+    const CodeConstruction uniform = makeCodeO(*property, 60, 12, 2, kTableTries);
+    expectPropertyHolds(*property, uniform);
+    const std::vector<std::string> words = constructCode(60, 12, *property, !inputAlteringP(*property));
+    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size());
+    EXPECT_TRUE(property->satisfiesP(FL(words).toNFA()));
+  }
+}
+
 TEST(MakeCode, TrajectoryZeroStarOneStarTakesEachWordOfLengthThreeOnce) {
   // Under 0*1* a word relates only to longer words, so all words of one
   // length form a code and every one can join; the last is missed by 2000
@@ -330,6 +366,10 @@ TEST(MakeCode, SymbolsTheCodeNeverWritesAreNoFailure) {
 TEST(MakeCode, DigitsTheTransducerDoesNotKnowRaise) {
   const auto t = infixTransducer({"a", "b"});
   EXPECT_THROW(makeCode(*t, 3, 2, 2), DFAsymbolUnknown);
+  // Only the digit 2 is unknown: the eight binary words of length 3 join,
+  // then every candidate left holds a 2.
+  EXPECT_THROW(makeCode(*infixTransducer(kBinary), 20, 3, 3), DFAsymbolUnknown);
+  EXPECT_THROW(makeCodeO(*infixTransducer(kBinary), 20, 3, 3), DFAsymbolUnknown);
 }
 
 TEST(MakeCode, OverlapFreeWords) {
