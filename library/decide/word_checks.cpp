@@ -297,7 +297,7 @@ GrowingImage::GrowingImage(const SFT& relation, std::size_t wordLength, const FA
   if (fixed != nullptr) {
     hasFixed_ = true;
     fixed_ = compileLanguage(*fixed, symbols_, charge_);
-    fixedLive_.emplace(relation_, fixed_, Tape::Input, charge_);
+    fixedLive_.emplace(relation_, fixed_, incomingArcs(fixed_, charge_), Tape::Input, charge_);
     charge_.add(fixed_.size() * 3 * sizeof(std::uint32_t));
     fixedStamp_.assign(fixed_.size(), 0);
   }
