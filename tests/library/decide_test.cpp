@@ -153,7 +153,10 @@ TEST(DecideSearches, AgreeWithTheMaterialisedProductsOnRandomInputs) {
   std::mt19937 random(20261216);
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
-    const auto t = randomSFT(random, 2 + random() % 3, 3 + random() % 6, round % 2 == 0);
+    // Drawn one by one: the order of evaluation of arguments is the compiler's.
+    const std::size_t states = 2 + random() % 3;
+    const std::size_t transitions = 3 + random() % 6;
+    const auto t = randomSFT(random, states, transitions, round % 2 == 0);
     const auto language = randomLanguage(random);
 
     const WitnessPair related = decide::relatedPairW(*t, *language);
@@ -164,22 +167,30 @@ TEST(DecideSearches, AgreeWithTheMaterialisedProductsOnRandomInputs) {
     }
 
     const auto preserving = withIdentity(*t, {"a", "b", "c"});
+    // The two searches that compare words may hand over to the general
+    // route (nothing) when the tapes drift apart; the properties then answer.
+    const IPTProp detecting(preserving);
     const std::optional<WitnessPair> different = decide::differentPairW(*preserving, *language);
-    ASSERT_TRUE(different.has_value());
     const bool differentExpected =
         !preserving->inIntersection(language)->outIntersection(language)->nonFunctionalW().none();
-    ASSERT_EQ(!different->none(), differentExpected);
-    if (!different->none()) {
-      EXPECT_TRUE(validPairWitness(IPTProp(preserving), *language, *different, true));
+    if (different) {
+      ASSERT_EQ(!different->none(), differentExpected);
+      if (!different->none()) {
+        EXPECT_TRUE(validPairWitness(detecting, *language, *different, true));
+      }
     }
+    ASSERT_EQ(!noViolationP(detecting.notSatisfiesW(language)), differentExpected);
 
+    const ErrCorrectProp correcting(t);
     const std::optional<WitnessTriple> shared = decide::sharedOutputW(*t, *language);
-    ASSERT_TRUE(shared.has_value());
     const bool sharedExpected = !t->inverse()->outIntersection(language)->nonFunctionalW().none();
-    ASSERT_EQ(!shared->none(), sharedExpected);
-    if (!shared->none()) {
-      EXPECT_TRUE(validTripleWitness(ErrCorrectProp(t), *language, *shared));
+    if (shared) {
+      ASSERT_EQ(!shared->none(), sharedExpected);
+      if (!shared->none()) {
+        EXPECT_TRUE(validTripleWitness(correcting, *language, *shared));
+      }
     }
+    ASSERT_EQ(!noViolationP(correcting.notSatisfiesW(language)), sharedExpected);
   }
 }
 
