@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_channels.h"
 #include "codes/codes.h"
 #include "codes/codes_construct.h"
 #include "fl/fl.h"
@@ -72,22 +73,7 @@ orvex::SymbolSet digitsUpTo(std::size_t S) {
   return digits;
 }
 
-// Every word to itself and to the words one substitution away.
-std::shared_ptr<orvex::SFT> oneSubstitution(const orvex::SymbolSet& digits) {
-  auto t = std::make_shared<orvex::SFT>();
-  const std::size_t before = t->addState();
-  const std::size_t after = t->addState();
-  t->addInitial(before);
-  t->setFinal({before, after});
-  for (const std::string& a : digits) {
-    t->addTransition(before, a, a, before);
-    t->addTransition(after, a, a, after);
-    for (const std::string& b : digits) {
-      if (a != b) t->addTransition(before, a, b, after);
-    }
-  }
-  return t;
-}
+using bench_channels::oneSubstitution;
 
 // x ab y to x ba y for a != b: never a word to itself.
 std::shared_ptr<orvex::SFT> oneTransposition(const orvex::SymbolSet& digits) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_channels.h"
 #include "codes/codes.h"
 #include "fl/fl.h"
 #include "reex/reex.h"
@@ -67,23 +68,7 @@ SymbolSet alphabetOf(Words kind) {
   return out;
 }
 
-// One substitution, input-preserving: every word to itself and to the words
-// differing from it in one position.
-std::shared_ptr<SFT> oneSubstitution(const SymbolSet& alphabet) {
-  auto t = std::make_shared<SFT>();
-  const std::size_t before = t->addState();
-  const std::size_t after = t->addState();
-  t->addInitial(before);
-  t->setFinal({before, after});
-  for (const std::string& a : alphabet) {
-    t->addTransition(before, a, a, before);
-    t->addTransition(after, a, a, after);
-    for (const std::string& b : alphabet) {
-      if (a != b) t->addTransition(before, a, b, after);
-    }
-  }
-  return t;
-}
+using bench_channels::oneSubstitution;
 
 const char* const kPropertyNames[] = {"prefix", "suffix", "infix", "outfix", "hypercode", "ud-code", "one-subst"};
 
