@@ -17,7 +17,10 @@ namespace vandrel {
 namespace {
 
 orvex::ReadResult readObjectText(std::string_view text) {
-  std::string withBreak = strip_blanks(text);
+  const std::string_view trimmed = strip_blanks_view(text);
+  std::string withBreak;
+  withBreak.reserve(trimmed.size() + 1);  // one copy of a text that may be megabytes long
+  withBreak.append(trimmed);
   withBreak += '\n';
   return orvex::readOneFromString(withBreak);
 }

@@ -178,6 +178,41 @@ TEST(FAModelNames, NameIndexFollowsRandomEdits) {
   EXPECT_FALSE(nfa->findState(StateName("never")).has_value());
 }
 
+TEST(FAModelNames, BulkAppendedStatesBehaveAsAddedOneByOne) {
+  // Appended after existing states, with rows for the new states, and found
+  // through the index; a name in use or repeated refuses the whole batch.
+  auto nfa = nfaWithStates({StateName("x"), StateName(4)});
+  std::vector<StateName> names;
+  for (int i = 0; i < 5000; ++i) names.emplace_back(std::to_string(i));
+  nfa->_appendStates(names);
+  ASSERT_EQ(nfa->size(), 5002u);
+  EXPECT_EQ(nfa->delta.size(), 5002u);
+  EXPECT_EQ(nfa->stateIndex(StateName("4999")), 5001u);
+  EXPECT_EQ(nfa->stateIndex(StateName(4)), 1u);
+  nfa->addTransition(5001, "a", 0);
+  EXPECT_EQ(nfa->stateName(nfa->addState()), StateName("5002"));
+
+  struct Case {
+    std::vector<StateName> batch;
+    std::size_t holder;
+  };
+  const std::vector<Case> refused = {
+      {{StateName("new"), StateName("x")}, 0},                   // in use
+      {{StateName("y"), StateName("z"), StateName("y")}, 5003},  // repeated within the batch
+  };
+  for (const Case& c : refused) {
+    try {
+      nfa->_appendStates(c.batch);
+      ADD_FAILURE() << "expected DuplicateName";
+    } catch (const DuplicateName& e) {
+      EXPECT_EQ(e.number, c.holder);
+    }
+    EXPECT_EQ(nfa->size(), 5003u);
+    EXPECT_FALSE(nfa->findState(StateName("new")).has_value());
+    EXPECT_FALSE(nfa->findState(StateName("y")).has_value());
+  }
+}
+
 // ------------------------------------------------- finals and alphabet
 
 TEST(FAModelSets, FinalsAndAlphabetEditing) {
