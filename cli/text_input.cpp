@@ -96,6 +96,16 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+std::string trimmed(std::string&& text) {
+  std::size_t end = text.size();
+  while (end > 0 && isBlank(text[end - 1])) --end;
+  text.erase(end);
+  std::size_t begin = 0;
+  while (begin < text.size() && isBlank(text[begin])) ++begin;
+  text.erase(0, begin);
+  return std::move(text);
+}
+
 std::string withLineFeeds(std::string_view text) { return with_line_feeds(text); }
 
 std::string readWholeStream(std::istream& in, std::string_view what) {

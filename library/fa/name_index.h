@@ -5,6 +5,9 @@
 // automaton's state list, which every lookup is given. Deletion shifts the
 // following slots back, so there are no tombstones. Compared with a node
 // based map this costs one allocation per growth instead of one per state.
+// A rebuild of a large table places the slots sorted by home position, so
+// building the index of a whole automaton at once sweeps the table instead of
+// missing the cache on every name.
 // Tested by tests/library/fa_model_test.cpp.
 #pragma once
 
@@ -71,9 +74,11 @@ class NameIndex {
   // Rebuilds the index over `names`; returns the index of a name found
   // twice (the later one), or npos when all are unique.
   std::size_t rebuild(const std::vector<StateName>& names) {
-    slots_.assign(capacityFor(names.size()), Slot{0, npos});
-    setShift();
-    count_ = 0;
+    reset(names.size());
+    if (names.size() >= kOrderedFrom && placeInHomeOrder(names)) return npos;
+    // Small, or some name repeated: name by name, which finds the first
+    // repetition in index order.
+    reset(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (find(names[i], names) != npos) return i;
       place(Slot{names[i].hash(), i});
@@ -93,6 +98,47 @@ class NameIndex {
     std::uint64_t hash;  // the name's hash
     std::size_t index;   // position in the state list; npos: empty
   };
+
+  // Tables for this many names or more are built in home order.
+  static constexpr std::size_t kOrderedFrom = 1 << 14;
+
+  void reset(std::size_t entries) {
+    slots_.assign(capacityFor(entries), Slot{0, npos});
+    setShift();
+    count_ = 0;
+  }
+
+  // Stable counting sort of `from` into `to` by the home bits [low, low + width).
+  void sortByHomeBits(const std::vector<Slot>& from, std::vector<Slot>& to, unsigned low, unsigned width) const {
+    std::vector<std::size_t> next((std::size_t{1} << width) + 1, 0);  // first free position per key
+    const std::size_t keyMask = (std::size_t{1} << width) - 1;
+    for (const Slot& slot : from) ++next[((home(slot.hash) >> low) & keyMask) + 1];
+    for (std::size_t k = 1; k < next.size(); ++k) next[k] += next[k - 1];
+    for (const Slot& slot : from) to[next[(home(slot.hash) >> low) & keyMask]++] = slot;
+  }
+
+  // Places every name in the order of its home slot (a two-pass radix sort
+  // whose passes write to few places at once), so the writes sweep the table
+  // once instead of missing the cache for nearly every name of a large
+  // table. Equal names have equal homes, so a repetition is still seen;
+  // false then, with the table partly filled.
+  bool placeInHomeOrder(const std::vector<StateName>& names) {
+    std::vector<Slot> byIndex(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) byIndex[i] = Slot{names[i].hash(), i};
+    const unsigned bits = 64 - shift_;  // width of a home position
+    std::vector<Slot> byLowBits(names.size());
+    sortByHomeBits(byIndex, byLowBits, 0, bits / 2);
+    sortByHomeBits(byLowBits, byIndex, bits / 2, bits - bits / 2);
+    for (const Slot& slot : byIndex) {
+      std::size_t at = home(slot.hash);
+      for (; slots_[at].index != npos; at = (at + 1) & mask()) {
+        if (slots_[at].hash == slot.hash && names[slots_[at].index] == names[slot.index]) return false;
+      }
+      slots_[at] = slot;
+      ++count_;
+    }
+    return true;
+  }
 
   std::size_t mask() const { return slots_.size() - 1; }
   // Fibonacci hashing spreads the name hashes (integers hash to themselves).

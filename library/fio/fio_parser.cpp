@@ -48,9 +48,13 @@ struct Token {
 };
 
 // Characters that cannot be part of a word: blanks, line ends and the marks.
-constexpr bool endsWord(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#' || c == '$' || c == '*' || c == '"';
-}
+constexpr std::array<bool, 256> kEndsWord = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '#', '$', '*', '"'}) ends[c] = true;
+  return ends;
+}();
+
+constexpr bool endsWord(char c) { return kEndsWord[static_cast<unsigned char>(c)]; }
 
 class Scanner {
  public:
@@ -58,11 +62,16 @@ class Scanner {
 
   std::string_view text() const { return text_; }
 
-  Token next() {
+  // Fills `token` with the next token. The parser's own token is filled in
+  // place: this runs for every token of the text.
+  void next(Token& token) {
     skipBlanksAndComment();
-    Token token;
     token.position = pos_;
-    if (pos_ == text_.size()) return token;  // End
+    token.value = {};
+    if (pos_ == text_.size()) {
+      token.kind = TokenKind::End;
+      return;
+    }
     const char c = text_[pos_];
     switch (c) {
       case '\n':
@@ -71,24 +80,26 @@ class Scanner {
         pos_ += (c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ? 2 : 1;
         token.kind = TokenKind::LineEnd;
         ticker_.tick();  // per line keeps long texts interruptible
-        return token;
+        return;
       case '*':
         ++pos_;
         token.kind = TokenKind::Star;
-        return token;
+        return;
       case '$':
         ++pos_;
         token.kind = TokenKind::Dollar;
-        return token;
+        return;
       case '"':
-        return quoted(token);
+        quoted(token);
+        return;
       case '@':
-        return keyword(token);
+        keyword(token);
+        return;
       default:
         token.kind = TokenKind::Word;
         token.value = wordAt(pos_);
         pos_ += token.value.size();
-        return token;
+        return;
     }
   }
 
@@ -107,7 +118,7 @@ class Scanner {
     return text_.substr(start, end - start);
   }
 
-  Token& quoted(Token& token) {
+  void quoted(Token& token) {
     std::size_t end = pos_ + 1;
     while (end < text_.size() && text_[end] != '"' && text_[end] != '\n' && text_[end] != '\r') ++end;
     if (end == text_.size() || text_[end] != '"') {
@@ -116,10 +127,9 @@ class Scanner {
     token.kind = TokenKind::Quoted;
     token.value = text_.substr(pos_ + 1, end - pos_ - 1);
     pos_ = end + 1;
-    return token;
   }
 
-  Token& keyword(Token& token) {
+  void keyword(Token& token) {
     const std::string_view spelling = text_.substr(pos_, 1 + wordAt(pos_ + 1).size());
     if (spelling == "@DFA") {
       token.keyword = Keyword::DFA;
@@ -137,7 +147,6 @@ class Scanner {
     token.kind = TokenKind::Keyword;
     token.value = spelling;
     pos_ += spelling.size();
-    return token;
   }
 
   std::string_view text_;  // the whole text being scanned
@@ -192,7 +201,7 @@ class Parser {
     return line;
   }
 
-  void advance() { token_ = scanner_.next(); }
+  void advance() { scanner_.next(token_); }
 
   bool atKeyword(Keyword keyword) const { return token_.kind == TokenKind::Keyword && token_.keyword == keyword; }
   bool atName() const { return token_.kind == TokenKind::Word || token_.kind == TokenKind::Quoted; }

@@ -79,18 +79,26 @@ void addDeclaredAlphabet(Automaton& automaton, const ParsedObject& object) {
   for (std::string_view symbol : *object.AlphabetI) automaton.addSigma(std::string(symbol));
 }
 
-// The "*" list, or else the state named first in the body.
-void addInitials(NFA& automaton, const ParsedObject& object) {
+// The states in increasing order without repetitions, which the ordered
+// sets of initial and final states take in linear time.
+std::vector<std::uint32_t> sortedStates(std::vector<std::uint32_t> states) {
+  std::sort(states.begin(), states.end());
+  states.erase(std::unique(states.begin(), states.end()), states.end());
+  return states;
+}
+
+// The "*" list, or else the state named first in the body. The automaton has
+// no initial state yet.
+void setInitials(NFA& automaton, const ParsedObject& object) {
   if (object.Initials) {
-    for (std::uint32_t state : *object.Initials) automaton.addInitial(state);
+    automaton.setInitial(sortedStates(*object.Initials));
   } else if (object.firstBodyState) {
     automaton.setInitial({*object.firstBodyState});
   }
 }
 
-void addFinals(FA& automaton, const ParsedObject& object) {
-  for (std::uint32_t state : object.Finals) automaton.addFinal(state);
-}
+// The automaton has no final state yet.
+void setFinals(FA& automaton, const ParsedObject& object) { automaton.setFinal(sortedStates(object.Finals)); }
 
 std::shared_ptr<DFA> buildDFA(const ParsedObject& object) {
   auto dfa = std::make_shared<DFA>();
@@ -110,7 +118,7 @@ std::shared_ptr<DFA> buildDFA(const ParsedObject& object) {
     }
     dfa->addTransition(lines[k], labels[label], lines[k + 2]);
   }
-  addFinals(*dfa, object);
+  setFinals(*dfa, object);
   return dfa;
 }
 
@@ -118,7 +126,7 @@ std::shared_ptr<NFA> buildNFA(const ParsedObject& object) {
   auto nfa = std::make_shared<NFA>();
   addDeclaredAlphabet(*nfa, object);
   createStates(*nfa, object, object.labels.size());
-  addInitials(*nfa, object);
+  setInitials(*nfa, object);
   const std::vector<std::string> labels = labelTexts(object);
   const std::vector<std::uint32_t>& lines = object.transitions;
   WorkTicker ticker;
@@ -126,7 +134,7 @@ std::shared_ptr<NFA> buildNFA(const ParsedObject& object) {
     ticker.tick();
     nfa->addTransition(lines[k], labels[lines[k + 1]], lines[k + 2]);
   }
-  addFinals(*nfa, object);
+  setFinals(*nfa, object);
   return nfa;
 }
 
@@ -146,7 +154,7 @@ std::shared_ptr<GFT> buildTransducer(const ParsedObject& object) {
     for (std::string_view symbol : *object.AlphabetO) transducer->addOutput(std::string(symbol));
   }
   createStates(*transducer, object, std::numeric_limits<std::size_t>::max());  // one arc per line
-  addInitials(*transducer, object);
+  setInitials(*transducer, object);
   const std::vector<std::string> labels = labelTexts(object);
   const std::vector<std::uint32_t>& lines = object.transitions;
   WorkTicker ticker;
@@ -154,7 +162,7 @@ std::shared_ptr<GFT> buildTransducer(const ParsedObject& object) {
     ticker.tick();
     transducer->addTransition(lines[k], labels[lines[k + 1]], labels[lines[k + 2]], lines[k + 3]);  // SFT or GFT rules
   }
-  addFinals(*transducer, object);
+  setFinals(*transducer, object);
   return transducer;
 }
 

@@ -64,6 +64,10 @@ TEST(TextInput, TrimmedRemovesBlanksAndLineBreaksAroundOnly) {
   EXPECT_EQ(trimmed(" \t\r\n a b \n\r\t "), "a b");
   EXPECT_EQ(trimmed("\n\n"), "");
   EXPECT_EQ(trimmed("@NFA 0\n0 a 1"), "@NFA 0\n0 a 1");
+  // A text handed over is trimmed in place, with the same result.
+  for (const char* text : {" \t\r\n a b \n\r\t ", "\n\n", "", "x", " x", "x "}) {
+    EXPECT_EQ(trimmed(std::string(text)), trimmed(std::string_view(text))) << text;
+  }
 }
 
 TEST(TextInput, WithLineFeedsEndsEveryLineWithALineFeed) {
