@@ -294,6 +294,31 @@ TEST(FioReader, CarriageReturnsEndLinesAndTheLastLineEndIsOptional) {
   }
 }
 
+TEST(FioReader, EndOfTextReadsAsAFinalLineBreak) {
+  // The request layer reads typed text without appending the line break the
+  // format asks for; every text must read the same with and without it.
+  const std::vector<std::string> texts = {
+      "@NFA 2 * 1\n1 a 2\n2 b 2", "@DFA 1\n0 a 1\n0 a 2", "@NFA 1 * 0 $ a b", "@NFA 1\n1 a",
+      "@NFA 1\n1 a 2 # remark",  "@NFA 1\n1 a \"2",     "@Transducer 1 * 0\n0 a b 1", "(0+1)*",
+      "@NFA\nx",                "@NFA 1\n1 a 2\n@DFA 1\n0 a 1", "@ErrorDetecting",  "@NFA 1 *"};
+  auto outcome = [](const std::string& text) -> std::string {
+    try {
+      const FAList objects = readAllFromString(text);
+      std::string written;
+      for (const auto& object : objects) written += saveToString(object);
+      return written;
+    } catch (const TextSyntaxError&) {
+      return "syntax error";
+    } catch (const ObjectBuildError&) {
+      return "build error";
+    }
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(outcome(text), outcome(text + "\n"));
+  }
+}
+
 // -------------------------------------------------------------- large texts
 
 TEST(FioReader, MillionLineTextReads) {
