@@ -4,11 +4,12 @@
 //
 // Machine-written texts name states by decimal numbers counted up from 0, so a
 // decimal without leading zero is looked up in a direct table indexed by its
-// value, which a reader of such a text walks nearly in order. The table may
-// only reach about twice the number of texts met so far, so its memory follows
-// the input; a larger number, and every other text, goes to an open-addressing
-// hash table of small (hash tag, id) slots that compares against the texts
-// already numbered. One-byte texts (most labels) have a table of their own.
+// value, which a reader of such a text walks nearly in order. The table only
+// grows for values below twice the number of texts met so far (plus a little),
+// so its memory follows the input; a larger number, and every other text, goes
+// to an open-addressing hash table of small (hash tag, id) slots that compares
+// against the texts already numbered. One-byte texts (most labels) have a
+// table of their own.
 // Not part of the public interface.
 // Tested by tests/library/fio_reader_test.cpp.
 #pragma once
