@@ -2,13 +2,17 @@
 // transition lines: a DFA of 100000 states over ten symbols (every state has
 // all ten transitions, targets spread pseudo-randomly) and an NFA of the same
 // shape with two targets per symbol on half the symbols, and a standard
-// transducer of the DFA's shape. Items are text lines.
+// transducer of the DFA's shape; and the reader on dictionary tries (one new
+// state per line), where creating the states dominates. Items are text lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "fio/fio.h"
+#include "trie_text.h"
 
 namespace {
 
@@ -106,6 +110,19 @@ void BM_ReadSFT(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadSFT)->Unit(benchmark::kMillisecond);
+
+// The trie of range(0) random binary words of length range(1).
+void BM_ReadTrie(benchmark::State& state) {
+  static std::map<std::pair<std::int64_t, std::int64_t>, std::string> texts;
+  std::string& text = texts[{state.range(0), state.range(1)}];
+  if (text.empty()) {
+    text = bench_texts::binaryTrieText(static_cast<std::size_t>(state.range(0)), static_cast<unsigned>(state.range(1)));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(readOneFromString(text));
+  state.SetItemsProcessed(state.iterations() * linesOf(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadTrie)->Args({100000, 20})->Args({200000, 22})->Unit(benchmark::kMillisecond);
 
 void BM_WriteDFA(benchmark::State& state) {
   auto dfa = std::get<std::shared_ptr<FA>>(readOneFromString(dfaText()));

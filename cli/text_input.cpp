@@ -1,12 +1,15 @@
-// Bounded text input. Whole inputs are read in blocks up to one byte beyond the
-// bound, so an endless source (a device, a pipe that never closes its writer
-// early) is refused without reading it all. Batch lines are read byte by byte
+// Bounded text input. A regular file is read in one go into a string of its
+// size; other sources are read in blocks up to one byte beyond the bound, so
+// an endless source (a device, a pipe that never closes its writer early) is
+// refused without reading it all. Batch lines are read byte by byte
 // from the stream buffer, which keeps the cost per byte to an inline check.
 // UTF-8 is validated by hand against the well-formed byte sequences of the
-// Unicode standard.
+// Unicode standard, eight plain ASCII bytes at a time where it can.
 // Tested by tests/cli/text_input_test.cpp.
 #include "cli/text_input.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -40,13 +43,43 @@ std::size_t utf8SequenceLength(std::string_view bytes, std::size_t i) {
   return 0;  // continuation byte without lead, or 0xC0, 0xC1, 0xF5-0xFF
 }
 
+// Whether the eight bytes at `p` are all ASCII and none is NUL: such a run
+// needs no further look, which makes checking a long text a matter of a few
+// word operations per eight characters.
+bool plainAsciiWord(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const bool hasNul = ((word - kOnes) & ~word & kHighBits) != 0;
+  return !hasNul && (word & kHighBits) == 0;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+constexpr char kTooLarge[] = " is too large (more than 64 MiB).";
+
+// Reads the stream to its end after `content`, in blocks up to one byte beyond
+// the bound; throws UnusableInput when it fails or passes the bound.
+void appendRest(std::istream& in, std::string& content, std::string_view what) {
+  char block[1 << 16];
+  while (in && content.size() <= MAX_INPUT_BYTES) {
+    in.read(block, sizeof block);
+    content.append(block, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw UnusableInput(std::string(what) + " could not be read.");
+  if (content.size() > MAX_INPUT_BYTES) throw UnusableInput(std::string(what) + kTooLarge);
+}
 
 }  // namespace
 
 bool isText(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    if (i + 8 <= bytes.size() && plainAsciiWord(bytes.data() + i)) {
+      i += 8;
+      continue;
+    }
     if (bytes[i] == '\0') return false;
     const std::size_t length = utf8SequenceLength(bytes, i);
     if (length == 0) return false;
@@ -63,20 +96,21 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+std::string trimmed(std::string&& text) {
+  std::size_t end = text.size();
+  while (end > 0 && isBlank(text[end - 1])) --end;
+  text.erase(end);
+  std::size_t begin = 0;
+  while (begin < text.size() && isBlank(text[begin])) ++begin;
+  text.erase(0, begin);
+  return std::move(text);
+}
+
 std::string withLineFeeds(std::string_view text) { return with_line_feeds(text); }
 
 std::string readWholeStream(std::istream& in, std::string_view what) {
   std::string content;
-  char block[1 << 16];
-  while (content.size() <= MAX_INPUT_BYTES) {
-    in.read(block, sizeof block);
-    content.append(block, static_cast<std::size_t>(in.gcount()));
-    if (!in) break;
-  }
-  if (in.bad()) throw UnusableInput(std::string(what) + " could not be read.");
-  if (content.size() > MAX_INPUT_BYTES) {
-    throw UnusableInput(std::string(what) + " is too large (more than 64 MiB).");
-  }
+  appendRest(in, content, what);
   return content;
 }
 
@@ -90,7 +124,20 @@ std::ifstream openInputFile(const std::string& path) {
 
 std::string readWholeFile(const std::string& path) {
   std::ifstream in = openInputFile(path);
-  return readWholeStream(in, "The file '" + path + "'");
+  const std::string what = "The file '" + path + "'";
+  std::error_code failure;
+  const std::uintmax_t size = std::filesystem::file_size(path, failure);
+  std::string content;
+  if (!failure && size > 0) {
+    // A regular file is read in one go into a string of its size; the rest
+    // is read on in case the file grew in between.
+    if (size > MAX_INPUT_BYTES) throw UnusableInput(what + kTooLarge);
+    content.resize(static_cast<std::size_t>(size));
+    in.read(content.data(), static_cast<std::streamsize>(size));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  appendRest(in, content, what);
+  return content;
 }
 
 LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t limit) {

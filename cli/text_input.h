@@ -27,6 +27,10 @@ bool isText(std::string_view bytes);
 // Removes blanks, tabs, carriage returns and line breaks around the text, as
 // the window does with the content of its text areas.
 std::string trimmed(std::string_view text);
+// The same, trimming a text that is handed over in place (a whole file's
+// content needs no second copy).
+std::string trimmed(std::string&& text);
+inline std::string trimmed(const char* text) { return trimmed(std::string_view(text)); }
 
 // The text with every CR LF and lone CR turned into LF, as the window's text
 // areas show a file saved on another system.

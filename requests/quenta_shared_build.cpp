@@ -16,10 +16,11 @@ namespace vandrel {
 
 namespace {
 
+// The trimmed text as the reader gets it. The reader takes the end of the
+// text as the end of its last line, exactly as a line break appended there,
+// so the text, which may be megabytes long, is read in place without a copy.
 orvex::ReadResult readObjectText(std::string_view text) {
-  std::string withBreak = strip_blanks(text);
-  withBreak += '\n';
-  return orvex::readOneFromString(withBreak);
+  return orvex::readOneFromString(strip_blanks_view(text));
 }
 
 std::shared_ptr<orvex::NFA> expressionAutomaton(std::string_view text) {

@@ -1,8 +1,12 @@
 // Text cleaning for the request handlers.
 //
-// Comment removal is three left-to-right substitutions whose exact effect
-// users rely on (a comment line goes with one line break; of two consecutive
-// comment lines the second leaves an empty line). The automaton text then
+// Comment removal has the exact effect of three left-to-right substitutions,
+// which users rely on: carriage returns go; a line of "#" and at least one
+// more character between two line breaks goes with one of them, so of two
+// consecutive comment lines the second leaves an empty line; then every "#"
+// with a character after it on its line goes with the rest of the line. It is
+// done in one pass over the lines, and a text without "#" is only copied
+// without its carriage returns. The automaton text then
 // takes one of three routes: refused when it holds a transducer, converted
 // when it is in Grail form, caret-expanded when it is not an object text.
 // Grail conversion collects the start and final lines and keeps every other
@@ -14,7 +18,6 @@
 #include <vector>
 
 #include "requests/expand_carets.h"
-#include "requests/pcre_pattern.h"
 
 namespace vandrel {
 namespace {
@@ -49,6 +52,37 @@ std::vector<std::string_view> splitFields(std::string_view line) {
   return fields;
 }
 
+// strip_blanks without a copy of the text.
+void stripInPlace(std::string& text) {
+  const std::string_view kept = strip_blanks_view(text);
+  const std::size_t first = kept.empty() ? 0 : static_cast<std::size_t>(kept.data() - text.data());
+  text.erase(first + kept.size());
+  text.erase(0, first);
+}
+
+// The text without its carriage returns.
+std::string removeReturns(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find('\r', start);
+    out.append(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return out;
+    start = at + 1;
+  }
+}
+
+// A line that is "#" and at least one more character.
+bool isCommentLine(std::string_view line) { return line.size() >= 2 && line[0] == '#'; }
+
+// The line up to its first "#" that has a character after it on the line; a
+// "#" that ends the line stays.
+std::string_view withoutRemark(std::string_view line) {
+  const std::size_t hash = line.find('#');
+  if (hash == std::string_view::npos || hash + 1 == line.size()) return line;
+  return line.substr(0, hash);
+}
+
 // Adds a state name once, keeping first appearances in order.
 void addOnce(std::vector<std::string>& names, std::string_view name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
@@ -56,37 +90,58 @@ void addOnce(std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
-std::string strip_blanks(std::string_view text) {
+std::string_view strip_blanks_view(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(kBlanks);
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
 }
+
+std::string strip_blanks(std::string_view text) { return std::string(strip_blanks_view(text)); }
 
 std::string with_line_feeds(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      result += text[i];
-    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-      result += '\n';
-    }
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find('\r', start);
+    result.append(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return result;
+    result += '\n';
+    start = at + 1;
+    if (start < text.size() && text[start] == '\n') ++start;  // CR LF is one line break
   }
-  return result;
 }
 
 std::string remove_comments(std::string_view text) {
-  static const PcrePattern carriageReturn("\r");
-  static const PcrePattern commentLine("\n#[^\n]+\n");
-  static const PcrePattern remark("#[^\n]+");
-  const std::string withoutReturns = carriageReturn.replaceAll(text, "");
-  const std::string withoutLines = commentLine.replaceAll(withoutReturns, "\n");
-  return remark.replaceAll(withoutLines, "");
+  // Most texts hold neither: one copy, no line-by-line work.
+  if (!contains(text, "#")) return removeReturns(text);
+  std::string out;
+  out.reserve(text.size());
+  std::string withoutReturns;  // the current line, when it holds carriage returns
+  bool previousRemoved = false;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (contains(line, "\r")) {
+      withoutReturns = removeReturns(line);
+      line = withoutReturns;
+    }
+    // A comment line between two line breaks goes with one of them, unless
+    // the break before it went with the comment line before.
+    const bool removed = start > 0 && !previousRemoved && end != std::string_view::npos && isCommentLine(line);
+    if (!removed) {
+      if (start > 0) out += '\n';
+      out.append(withoutRemark(line));
+    }
+    if (end == std::string_view::npos) return out;
+    previousRemoved = removed;
+    start = end + 1;
+  }
 }
 
 std::string parse_aut_str(std::string_view aut_str) {
-  const std::string text = strip_blanks(remove_comments(aut_str));
+  std::string text = remove_comments(aut_str);
+  stripInPlace(text);
   if (contains(text, "@Transducer")) throw util::IncorrectFormat("Please enter the transducer in its own input area.");
   if (contains(text, "(START)")) return convertGrailToOrvex(text);
   if (!contains(text, "@DFA") && !contains(text, "@NFA")) return strip_blanks(expand_carets(text));

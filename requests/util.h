@@ -21,6 +21,8 @@ class IncorrectFormat : public std::runtime_error {
 
 // The text without surrounding blanks and line breaks.
 std::string strip_blanks(std::string_view text);
+// The same as a view into the text.
+std::string_view strip_blanks_view(std::string_view text);
 
 // The text with every CR LF and lone CR turned into one line break, as a file
 // saved on another system reads in the window's text areas.

@@ -144,6 +144,12 @@ class FA : public std::enable_shared_from_this<FA> {
   // unique). The caller then sizes its transition array to match; copies and
   // conversions that keep the state list use it.
   void _setStates(std::vector<StateName> names);
+  // Bulk creation: appends states with the given names in order, as
+  // addState(name) for each would, but builds the name index once at the
+  // final size. DuplicateName (holder's index) when a name is in use or
+  // repeated; nothing changes then. Meant for many new states at once (the
+  // text reader); it rebuilds the index over the existing states too.
+  void _appendStates(std::vector<StateName> names);
 
  protected:
   // Called after a state has been appended to the name list, so subclasses

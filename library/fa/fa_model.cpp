@@ -7,6 +7,7 @@
 // explicit work lists whose size is bounded by the number of states.
 // Tested by tests/library/fa_model_test.cpp.
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "common/budget.h"
@@ -61,6 +62,25 @@ void FA::_setStates(std::vector<StateName> names) {
   if (repeated != NameIndex::npos) throw DuplicateName(index.find(names[repeated], names));
   states_ = std::move(names);
   nameIndex_.swap(index);
+}
+
+void FA::_appendStates(std::vector<StateName> names) {
+  if (names.empty()) return;
+  const std::size_t first = states_.size();
+  std::vector<StateName> all;
+  if (first == 0) {
+    all = std::move(names);
+  } else {
+    all.reserve(first + names.size());
+    all.insert(all.end(), states_.begin(), states_.end());
+    all.insert(all.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  }
+  NameIndex index;
+  const std::size_t repeated = index.rebuild(all);
+  if (repeated != NameIndex::npos) throw DuplicateName(index.find(all[repeated], all));
+  states_ = std::move(all);
+  nameIndex_.swap(index);
+  for (std::size_t i = first; i < states_.size(); ++i) _stateAppended();
 }
 
 std::size_t FA::addState() {

@@ -1,13 +1,14 @@
 // Reading and writing Orvex text files.
 //
-// Reading takes the whole file, refuses content that is not text (a NUL byte
-// or invalid UTF-8) with NotATextFile, drops a leading byte-order mark and
-// hands the text to the string reader, whose scanner already takes "\r\n" and
+// Reading takes the whole file (a regular file in one go), refuses content
+// that is not text (a NUL byte or invalid UTF-8) with NotATextFile, drops a
+// leading byte-order mark and hands the text to the string reader, whose scanner already takes "\r\n" and
 // a lone "\r" as line ends. Writing renders every object first, so an object
 // that cannot be written leaves the file untouched, then writes a temporary
 // file beside the target (holding the old content too when appending) and
 // renames it over the target: the file is replaced whole or not at all.
 // Tested by tests/library/fio_files_test.cpp.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -35,11 +36,32 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// The whole content of a file; FileReadError when it cannot be read.
+// Reads a regular file into a string of its size, a block of this size at a
+// time so that an interruption is noticed between blocks.
+constexpr std::size_t kReadBlock = std::size_t{1} << 24;
+
+// The whole content of a file; FileReadError when it cannot be read. A
+// regular file is read in one go into a string of its size; whatever follows
+// (a file that grew, or one whose size is unknown) is read on in blocks.
 std::string readBytes(const fs::path& fileName) {
   FileHandle file(std::fopen(fileName.c_str(), "rb"));
   if (!file) throw FileReadError(fileName.string(), std::strerror(errno));
   std::string content;
+  std::error_code sizeError;
+  const std::uintmax_t size = fs::file_size(fileName, sizeError);
+  if (!sizeError && size > 0) {
+    if (size > kMaxFileBytes) throw FileReadError(fileName.string(), "file too large");
+    content.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    while (got < content.size()) {
+      const std::size_t want = std::min(kReadBlock, content.size() - got);
+      const std::size_t part = std::fread(content.data() + got, 1, want, file.get());
+      if (part == 0) break;
+      got += part;
+      checkInterrupt();
+    }
+    content.resize(got);
+  }
   char buffer[1 << 16];
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
@@ -52,6 +74,16 @@ std::string readBytes(const fs::path& fileName) {
   return content;
 }
 
+// Whether the eight bytes at `p` are all ASCII and none is NUL; such runs
+// are skipped a word at a time.
+bool plainAsciiWord(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  return (((word - kOnes) & ~word & kHighBits) | (word & kHighBits)) == 0;
+}
+
 // Whether the bytes are UTF-8 text without NUL characters: well-formed
 // sequences only, no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isText(std::string_view bytes) {
@@ -61,6 +93,10 @@ bool isText(std::string_view bytes) {
     if (pos >= nextCheck) {
       checkInterrupt();
       nextCheck = pos + (std::size_t{1} << 16);
+    }
+    if (pos + 8 <= bytes.size() && plainAsciiWord(bytes.data() + pos)) {
+      pos += 8;
+      continue;
     }
     const auto lead = static_cast<unsigned char>(bytes[pos]);
     if (lead == 0) return false;

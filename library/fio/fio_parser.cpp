@@ -5,17 +5,19 @@
 // the text, so scanning allocates nothing. The parser is a loop over lines with
 // a small state machine per line (header or body), so its stack depth does not
 // grow with the input. The first character at which no allowed token can
-// begin raises TextSyntaxError with its line and column. Bodies are only
-// checked here and remembered as text spans; BodyLines scans them again, line
-// by line, with the same line parser when the objects are built.
+// begin raises TextSyntaxError with its line and column. Each checked body
+// line is turned at once into the ids of its names and labels, so the text is
+// scanned once and the builder gets integers.
 // Tested by tests/library/fio_reader_test.cpp.
 #include "fio/fio_parser.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
-#include "common/interrupt.h"
-#include "common/symbols.h"
+#include "common/budget.h"
 #include "common/text_errors.h"
+#include "fio/fio_names.h"
 
 namespace orvex::fio {
 
@@ -27,6 +29,17 @@ enum class TokenKind : std::uint8_t { Word, Quoted, Star, Dollar, Keyword, LineE
 // of their own before "@Transducer"; they are accepted there and skipped.
 enum class Keyword : std::uint8_t { DFA, NFA, Transducer, Epsilon, TypeLine };
 
+// One body line: a state declaration (one field), an automaton transition
+// (source, label, target) or a transducer transition (source, input, output,
+// target). Field values are the names and labels as text, quotes removed; the
+// empty-word label is the text "@epsilon".
+struct BodyLine {
+  std::array<std::string_view, 4> fields;  // the first `count` are set
+  std::uint8_t count = 0;                  // 1, 3 or 4
+
+  bool declaration() const { return count == 1; }
+};
+
 struct Token {
   TokenKind kind = TokenKind::End;
   Keyword keyword = Keyword::DFA;  // meaningful for TokenKind::Keyword only
@@ -35,21 +48,30 @@ struct Token {
 };
 
 // Characters that cannot be part of a word: blanks, line ends and the marks.
-constexpr bool endsWord(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#' || c == '$' || c == '*' || c == '"';
-}
+constexpr std::array<bool, 256> kEndsWord = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '#', '$', '*', '"'}) ends[c] = true;
+  return ends;
+}();
+
+constexpr bool endsWord(char c) { return kEndsWord[static_cast<unsigned char>(c)]; }
 
 class Scanner {
  public:
-  Scanner(std::string_view text, std::size_t start) : text_(text), pos_(start) {}
+  explicit Scanner(std::string_view text) : text_(text) {}
 
   std::string_view text() const { return text_; }
 
-  Token next() {
+  // Fills `token` with the next token. The parser's own token is filled in
+  // place: this runs for every token of the text.
+  void next(Token& token) {
     skipBlanksAndComment();
-    Token token;
     token.position = pos_;
-    if (pos_ == text_.size()) return token;  // End
+    token.value = {};
+    if (pos_ == text_.size()) {
+      token.kind = TokenKind::End;
+      return;
+    }
     const char c = text_[pos_];
     switch (c) {
       case '\n':
@@ -57,25 +79,27 @@ class Scanner {
         // "\r\n" is one line end; a lone "\r" is one too.
         pos_ += (c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ? 2 : 1;
         token.kind = TokenKind::LineEnd;
-        checkInterrupt();  // once per line keeps long texts interruptible
-        return token;
+        ticker_.tick();  // per line keeps long texts interruptible
+        return;
       case '*':
         ++pos_;
         token.kind = TokenKind::Star;
-        return token;
+        return;
       case '$':
         ++pos_;
         token.kind = TokenKind::Dollar;
-        return token;
+        return;
       case '"':
-        return quoted(token);
+        quoted(token);
+        return;
       case '@':
-        return keyword(token);
+        keyword(token);
+        return;
       default:
         token.kind = TokenKind::Word;
         token.value = wordAt(pos_);
         pos_ += token.value.size();
-        return token;
+        return;
     }
   }
 
@@ -94,7 +118,7 @@ class Scanner {
     return text_.substr(start, end - start);
   }
 
-  Token& quoted(Token& token) {
+  void quoted(Token& token) {
     std::size_t end = pos_ + 1;
     while (end < text_.size() && text_[end] != '"' && text_[end] != '\n' && text_[end] != '\r') ++end;
     if (end == text_.size() || text_[end] != '"') {
@@ -103,10 +127,9 @@ class Scanner {
     token.kind = TokenKind::Quoted;
     token.value = text_.substr(pos_ + 1, end - pos_ - 1);
     pos_ = end + 1;
-    return token;
   }
 
-  Token& keyword(Token& token) {
+  void keyword(Token& token) {
     const std::string_view spelling = text_.substr(pos_, 1 + wordAt(pos_ + 1).size());
     if (spelling == "@DFA") {
       token.keyword = Keyword::DFA;
@@ -124,18 +147,16 @@ class Scanner {
     token.kind = TokenKind::Keyword;
     token.value = spelling;
     pos_ += spelling.size();
-    return token;
   }
 
   std::string_view text_;  // the whole text being scanned
   std::size_t pos_ = 0;    // offset of the next unread character
+  WorkTicker ticker_;      // interruption checks, counted in lines
 };
 
 class Parser {
  public:
-  explicit Parser(std::string_view text, std::size_t start = 0) : scanner_(text, start) { advance(); }
-
-  const Token& token() const { return token_; }
+  Parser(std::string_view text, MemoryCharge& charge) : scanner_(text), charge_(charge) { advance(); }
 
   std::vector<ParsedObject> parseAll() {
     std::vector<ParsedObject> objects;
@@ -148,6 +169,7 @@ class Parser {
     return objects;
   }
 
+ private:
   void skipEmptyLines() {
     while (token_.kind == TokenKind::LineEnd) advance();
   }
@@ -156,7 +178,7 @@ class Parser {
   BodyLine bodyLine(ObjectKind kind) {
     if (!atName()) fail(kind == ObjectKind::Transducer ? "a transducer transition" : "a transition");
     const std::uint8_t fieldsPerTransition = kind == ObjectKind::Transducer ? 4 : 3;
-    BodyLine line;
+    BodyLine line;  // fields are views into the text
     line.fields[0] = token_.value;
     line.count = 1;
     advance();
@@ -179,8 +201,7 @@ class Parser {
     return line;
   }
 
- private:
-  void advance() { token_ = scanner_.next(); }
+  void advance() { scanner_.next(token_); }
 
   bool atKeyword(Keyword keyword) const { return token_.kind == TokenKind::Keyword && token_.keyword == keyword; }
   bool atName() const { return token_.kind == TokenKind::Word || token_.kind == TokenKind::Quoted; }
@@ -233,8 +254,15 @@ class Parser {
       fail("an object (@DFA, @NFA or @Transducer)");
     }
     advance();
-    parseHeader(object);
-    parseBody(object);
+    TextIds names(charge_);
+    TextIds labels(charge_);
+    const std::vector<std::string_view> finals = parseHeader(object, names);
+    parseBody(object, names, labels);
+    // Finals not met before are created after the body's states.
+    object.Finals.reserve(finals.size());
+    for (std::string_view name : finals) object.Finals.push_back(names.id(name));
+    object.names = names.takeTexts();
+    object.labels = labels.takeTexts();
     return object;
   }
 
@@ -248,20 +276,23 @@ class Parser {
     if (!atKeyword(Keyword::Transducer)) fail("@Transducer after the transducer type");
   }
 
-  void parseHeader(ParsedObject& object) {
+  // Reads the header up to its line end; numbers the "*" names, which come
+  // first in the state order, and returns the final names, which come last.
+  std::vector<std::string_view> parseHeader(ParsedObject& object, TextIds& names) {
+    std::vector<std::string_view> finals;
     while (atName()) {
-      object.Finals.push_back(token_.value);
+      finals.push_back(token_.value);
       advance();
     }
     if (token_.kind == TokenKind::Star) {
       advance();
-      std::vector<std::string_view> names;
+      std::vector<std::uint32_t> initials;
       while (atName()) {
-        names.push_back(token_.value);
+        // A DFA takes its initial state from its body; a "*" list is ignored.
+        if (object.kind != ObjectKind::DFA) initials.push_back(names.id(token_.value));
         advance();
       }
-      // A DFA takes its initial state from its body; a "*" list is ignored.
-      if (object.kind != ObjectKind::DFA) object.Initials = std::move(names);
+      if (object.kind != ObjectKind::DFA) object.Initials = std::move(initials);
     }
     if (token_.kind == TokenKind::Dollar) {
       advance();
@@ -272,6 +303,7 @@ class Parser {
       }
     }
     expectLineEnd(headerExpectation(object));
+    return finals;
   }
 
   static const char* headerExpectation(const ParsedObject& object) {
@@ -292,39 +324,44 @@ class Parser {
     return symbols;
   }
 
-  void parseBody(ParsedObject& object) {
-    const std::size_t start = token_.position;
+  void parseBody(ParsedObject& object, TextIds& names, TextIds& labels) {
     for (;;) {
       if (token_.kind == TokenKind::LineEnd) {
         advance();
         continue;
       }
       if (token_.kind == TokenKind::End || atObjectStart()) break;
-      bodyLine(object.kind);
+      record(bodyLine(object.kind), object, names, labels);
     }
-    object.body = scanner_.text().substr(start, token_.position - start);
+  }
+
+  // Numbers the line's names (source before target) and labels and keeps the
+  // transition as integers.
+  void record(const BodyLine& line, ParsedObject& object, TextIds& names, TextIds& labels) {
+    const std::uint32_t source = names.id(line.fields[0]);
+    if (!object.firstBodyState) object.firstBodyState = source;
+    if (line.declaration()) return;
+    std::vector<std::uint32_t>& transitions = object.transitions;
+    if (transitions.capacity() - transitions.size() < 4) {
+      const std::size_t capacity = std::max<std::size_t>(256, 2 * transitions.capacity());
+      charge_.add((capacity - transitions.capacity()) * sizeof(std::uint32_t));
+      transitions.reserve(capacity);
+    }
+    transitions.push_back(source);
+    const std::size_t target = line.count - 1;
+    for (std::size_t field = 1; field < target; ++field) transitions.push_back(labels.id(line.fields[field]));
+    transitions.push_back(names.id(line.fields[target]));
   }
 
   Scanner scanner_;
-  Token token_;  // the current, not yet consumed token
+  Token token_;            // the current, not yet consumed token
+  MemoryCharge& charge_;   // budget of the records' tables
 };
 
 }  // namespace
 
-std::vector<ParsedObject> parseOrvexText(std::string_view text) { return Parser(text).parseAll(); }
-
-bool BodyLines::next(BodyLine& line) {
-  // A fresh parser per line resumes at the saved token; the body was checked,
-  // so reading it again cannot fail.
-  Parser parser(body_, pos_);
-  parser.skipEmptyLines();
-  if (parser.token().kind == TokenKind::End) {
-    pos_ = body_.size();
-    return false;
-  }
-  line = parser.bodyLine(kind_);
-  pos_ = parser.token().position;
-  return true;
+std::vector<ParsedObject> parseOrvexText(std::string_view text, MemoryCharge& charge) {
+  return Parser(text, charge).parseAll();
 }
 
 }  // namespace orvex::fio

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <streambuf>
 
@@ -44,10 +45,29 @@ TEST(TextInput, IsTextAcceptsWellFormedUtf8AndRefusesTheRest) {
   }
 }
 
+TEST(TextInput, IsTextFindsABadByteWhereverItStandsInALongText) {
+  // Plain ASCII is skipped eight bytes at a time; a NUL, a stray byte or a
+  // cut sequence is found at every offset, and a good sequence across an
+  // eight-byte boundary is accepted.
+  const std::string plain(40, 'a');
+  for (std::size_t at = 0; at + 4 <= plain.size(); ++at) {
+    SCOPED_TRACE(at);
+    for (const std::string& bad : {std::string(1, '\0'), std::string("\xFF"), std::string("\xC3x")}) {
+      EXPECT_FALSE(isText(plain.substr(0, at) + bad + plain.substr(at)));
+    }
+    EXPECT_TRUE(isText(plain.substr(0, at) + "\xF0\x9F\x98\x80" + plain.substr(at)));
+  }
+  EXPECT_FALSE(isText(plain + "\xE2\x82"));  // cut short at the very end
+}
+
 TEST(TextInput, TrimmedRemovesBlanksAndLineBreaksAroundOnly) {
   EXPECT_EQ(trimmed(" \t\r\n a b \n\r\t "), "a b");
   EXPECT_EQ(trimmed("\n\n"), "");
   EXPECT_EQ(trimmed("@NFA 0\n0 a 1"), "@NFA 0\n0 a 1");
+  // A text handed over is trimmed in place, with the same result.
+  for (const char* text : {" \t\r\n a b \n\r\t ", "\n\n", "", "x", " x", "x "}) {
+    EXPECT_EQ(trimmed(std::string(text)), trimmed(std::string_view(text))) << text;
+  }
 }
 
 TEST(TextInput, WithLineFeedsEndsEveryLineWithALineFeed) {
@@ -92,6 +112,22 @@ TEST(TextInput, ReadWholeFileReadsFilesAndRefusesFoldersAndMissingFiles) {
   EXPECT_EQ(readWholeFile(path), "{\"question\": 1}\n");
   EXPECT_THROW(readWholeFile(folder.root().string()), UnusableInput);
   EXPECT_THROW(readWholeFile(folder.path("missing.json")), UnusableInput);
+}
+
+TEST(TextInput, ReadWholeFileGivesEveryByteOfALargeFileAndRefusesAnOversizedOne) {
+  test_support::TempFolder folder;
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < 300000; ++i) bytes += std::to_string(i * 7919) + (i % 3 ? " " : "\r\n");
+  EXPECT_EQ(readWholeFile(folder.write("large.txt", bytes)), bytes);
+  // A sparse file just over the bound is refused before it is read.
+  const std::string oversized = folder.write("oversized.txt", "");
+  std::filesystem::resize_file(oversized, MAX_INPUT_BYTES + 1);
+  try {
+    readWholeFile(oversized);
+    FAIL() << "an oversized file was read";
+  } catch (const UnusableInput& unusable) {
+    EXPECT_EQ(std::string(unusable.what()), "The file '" + oversized + "' is too large (more than 64 MiB).");
+  }
 }
 
 TEST(TextInput, ReadBoundedLineSplitsLinesAndSkipsTheRestOfALongOne) {

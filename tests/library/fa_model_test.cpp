@@ -178,6 +178,43 @@ TEST(FAModelNames, NameIndexFollowsRandomEdits) {
   EXPECT_FALSE(nfa->findState(StateName("never")).has_value());
 }
 
+TEST(FAModelNames, BulkAppendedStatesBehaveAsAddedOneByOne) {
+  // Appended after existing states, with rows for the new states, and found
+  // through the index (large enough to be built in home order); a name in
+  // use or repeated refuses the whole batch.
+  auto nfa = nfaWithStates({StateName("x"), StateName(4)});
+  std::vector<StateName> names;
+  for (int i = 0; i < 20000; ++i) names.emplace_back(i % 3 ? StateName(std::to_string(i)) : StateName(i + 7));
+  nfa->_appendStates(names);
+  ASSERT_EQ(nfa->size(), 20002u);
+  EXPECT_EQ(nfa->delta.size(), 20002u);
+  for (std::size_t i = 0; i < nfa->size(); ++i) ASSERT_EQ(nfa->stateIndex(nfa->stateName(i)), i);
+  EXPECT_EQ(nfa->stateIndex(StateName(4)), 1u);
+  EXPECT_FALSE(nfa->findState(StateName("3")).has_value());
+  nfa->addTransition(20001, "a", 0);
+  EXPECT_EQ(nfa->stateName(nfa->addState()), StateName("20003"));  // the integer 20002 is taken
+
+  struct Case {
+    std::vector<StateName> batch;
+    std::size_t holder;
+  };
+  const std::vector<Case> refused = {
+      {{StateName("new"), StateName("x")}, 0},                    // in use
+      {{StateName("y"), StateName("z"), StateName("y")}, 20003},  // repeated within the batch
+  };
+  for (const Case& c : refused) {
+    try {
+      nfa->_appendStates(c.batch);
+      ADD_FAILURE() << "expected DuplicateName";
+    } catch (const DuplicateName& e) {
+      EXPECT_EQ(e.number, c.holder);
+    }
+    EXPECT_EQ(nfa->size(), 20003u);
+    EXPECT_FALSE(nfa->findState(StateName("new")).has_value());
+    EXPECT_FALSE(nfa->findState(StateName("y")).has_value());
+  }
+}
+
 // ------------------------------------------------- finals and alphabet
 
 TEST(FAModelSets, FinalsAndAlphabetEditing) {

@@ -160,5 +160,27 @@ TEST_F(FioFiles, FilesThatAreNotTextOrCannotBeReadAreReported) {
   EXPECT_THROW(readFromFile(path), TextSyntaxError);
 }
 
+TEST_F(FioFiles, LargeFilesAreReadWholeAndCheckedToTheLastByte) {
+  // A chain of 40000 transitions, several read blocks long; plain text is
+  // checked a word at a time, so bad bytes are placed at every offset of a
+  // word near the end.
+  std::string text = "@NFA 40000 * 0\n";
+  for (int i = 0; i < 40000; ++i) text += std::to_string(i) + " a " + std::to_string(i + 1) + "\n";
+  const fs::path path = file("large.txt");
+  writeBytes(path, text);
+  auto nfa = std::dynamic_pointer_cast<NFA>(readOneFromFile(path));
+  ASSERT_NE(nfa, nullptr);
+  EXPECT_EQ(nfa->size(), 40001u);
+  EXPECT_TRUE(nfa->finalP(40000));
+  for (std::size_t back = 2; back < 12; ++back) {
+    for (const char* bad : {"\xFF", "\xC3"}) {
+      std::string broken = text;
+      broken[broken.size() - back] = bad[0];
+      writeBytes(path, broken);
+      EXPECT_THROW(readFromFile(path), NotATextFile) << back;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvex

@@ -4,6 +4,8 @@
 // line ends, and texts of a million lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -292,6 +294,31 @@ TEST(FioReader, CarriageReturnsEndLinesAndTheLastLineEndIsOptional) {
   }
 }
 
+TEST(FioReader, EndOfTextReadsAsAFinalLineBreak) {
+  // The request layer reads typed text without appending the line break the
+  // format asks for; every text must read the same with and without it.
+  const std::vector<std::string> texts = {
+      "@NFA 2 * 1\n1 a 2\n2 b 2", "@DFA 1\n0 a 1\n0 a 2", "@NFA 1 * 0 $ a b", "@NFA 1\n1 a",
+      "@NFA 1\n1 a 2 # remark",  "@NFA 1\n1 a \"2",     "@Transducer 1 * 0\n0 a b 1", "(0+1)*",
+      "@NFA\nx",                "@NFA 1\n1 a 2\n@DFA 1\n0 a 1", "@ErrorDetecting",  "@NFA 1 *"};
+  auto outcome = [](const std::string& text) -> std::string {
+    try {
+      const FAList objects = readAllFromString(text);
+      std::string written;
+      for (const auto& object : objects) written += saveToString(object);
+      return written;
+    } catch (const TextSyntaxError&) {
+      return "syntax error";
+    } catch (const ObjectBuildError&) {
+      return "build error";
+    }
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(outcome(text), outcome(text + "\n"));
+  }
+}
+
 // -------------------------------------------------------------- large texts
 
 TEST(FioReader, MillionLineTextReads) {
@@ -308,6 +335,71 @@ TEST(FioReader, MillionLineTextReads) {
   EXPECT_EQ(dfa->size(), kChain + 1);
   EXPECT_EQ(dfa->countTransitions(), kChain);
   EXPECT_TRUE(dfa->finalP(kChain));
+}
+
+// Text lines of an NFA without "*" list and the names in the order in which
+// the reader must create the states: first mention, source before target,
+// then the finals.
+struct NameCase {
+  std::string text;
+  std::vector<std::string> order;
+  std::vector<NamedTransition> transitions;
+};
+
+NameCase nfaTextOf(const std::vector<NamedTransition>& lines, const std::vector<std::string>& finals) {
+  NameCase out;
+  std::set<std::string> seen;
+  auto mention = [&](const std::string& name) {
+    if (seen.insert(name).second) out.order.push_back(name);
+  };
+  auto written = [](const std::string& name) { return name.find(' ') == std::string::npos ? name : '"' + name + '"'; };
+  out.text = "@NFA";
+  for (const std::string& name : finals) out.text += " " + written(name);
+  out.text += "\n";
+  for (const auto& [source, label, target] : lines) {
+    out.text += written(source) + " " + label + " " + written(target) + "\n";
+    mention(source);
+    mention(target);
+  }
+  for (const std::string& name : finals) mention(name);
+  out.transitions = lines;
+  std::sort(out.transitions.begin(), out.transitions.end());
+  out.transitions.erase(std::unique(out.transitions.begin(), out.transitions.end()), out.transitions.end());
+  return out;
+}
+
+void expectReadAsWritten(const NameCase& c) {
+  auto nfa = readAs<NFA>(c.text);
+  ASSERT_NE(nfa, nullptr);
+  EXPECT_EQ(namesOf(*nfa), c.order);
+  std::vector<NamedTransition> read = namedTransitions(*nfa);
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, c.transitions);
+  for (std::size_t i = 0; i < nfa->size(); ++i) {
+    ASSERT_EQ(nfa->stateIndex(nfa->stateName(i)), i) << "name index out of step at " << i;
+  }
+}
+
+TEST(FioReader, NumberLikeNamesStayDistinctTextsAtLargeSizes) {
+  // Decimal names are numbered through a table indexed by their value, which
+  // grows with the number of states; everything else is hashed. Mix them so
+  // that one name is met once beyond the table and again after the table has
+  // grown past it, and spellings of one number ("7", "07", "007") differ.
+  std::vector<NamedTransition> lines;
+  const std::string far = "150000";  // far beyond the table when first met
+  lines.emplace_back("0", "a", far);
+  for (std::size_t i = 0; i < 200000; ++i) {
+    lines.emplace_back(std::to_string(i), i % 2 ? "a" : "b", std::to_string(i + 1));
+  }
+  lines.emplace_back(far, "c", "0" + std::to_string(7));
+  lines.emplace_back("007", "c", "7");
+  lines.emplace_back("4294967296", "a", "999999999");  // ten digits; nine digits
+  lines.emplace_back("1000000000", "b", "00");
+  for (std::size_t i = 0; i < 50000; ++i) {
+    lines.emplace_back("q" + std::to_string(i * 7919 % 50000), "ab", "name " + std::to_string(i % 1000));
+  }
+  lines.emplace_back("a", "a", "a");
+  expectReadAsWritten(nfaTextOf(lines, {"999999999", "00", "q1", "late", "150000"}));
 }
 
 TEST(FioReader, MillionCharacterNameReads) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "requests/expand_carets.h"
+#include "requests/pcre_pattern.h"
 #include "requests/util.h"
 
 namespace vandrel {
@@ -38,6 +39,37 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CarriageReturnsGoFirst", "x\r\n#c\r\ny\r\n", "x\ny\n"},
         TextCase{"NoCommentsNoChange", "(0+1)*", "(0+1)*"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The cleaning is one pass over the lines; it must equal the three pattern
+// substitutions it stands for on every text. All texts of up to seven
+// characters over the four characters that matter cover every way comment
+// lines, remarks, carriage returns and line breaks can meet.
+TEST(RemoveComments, EqualsTheThreeSubstitutionsOnEveryShortText) {
+  const PcrePattern carriageReturn("\r");
+  const PcrePattern commentLine("\n#[^\n]+\n");
+  const PcrePattern remark("#[^\n]+");
+  auto substituted = [&](const std::string& text) {
+    return remark.replaceAll(commentLine.replaceAll(carriageReturn.replaceAll(text, ""), "\n"), "");
+  };
+  constexpr char kAlphabet[] = {'#', '\n', '\r', 'a'};
+  std::vector<std::string> texts{""};
+  for (std::size_t from = 0; texts.back().size() < 7;) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (char c : kAlphabet) texts.push_back(texts[i] + c);
+    }
+    from = to;
+  }
+  for (const std::string& text : texts) {
+    ASSERT_EQ(remove_comments(text), substituted(text)) << testing::PrintToString(text);
+  }
+}
+
+TEST(WithLineFeeds, TurnsEveryCarriageReturnIntoOneLineBreak) {
+  EXPECT_EQ(with_line_feeds("a\r\nb\rc\r\r\nd\n\r"), "a\nb\nc\n\nd\n\n");
+  EXPECT_EQ(with_line_feeds("\r\n"), "\n");
+  EXPECT_EQ(with_line_feeds("plain\n"), "plain\n");
+}
 
 TEST(StripBlanks, RemovesSurroundingWhiteSpaceOnly) {
   EXPECT_EQ(strip_blanks(" \t\r\n a b \n\n"), "a b");
