@@ -366,8 +366,10 @@ std::shared_ptr<SFT> suffixTransducer(const SymbolSet& alphabet, bool preserving
 std::shared_ptr<SFT> infixTransducer(const SymbolSet& alphabet, bool preserving = false);
 std::shared_ptr<SFT> outfixTransducer(const SymbolSet& alphabet, bool preserving = false);
 std::shared_ptr<SFT> hypercodeTransducer(const SymbolSet& alphabet, bool preserving = false);
-// The channel of at most n deletions, insertions and substitutions (n >= 1;
-// OrvexGeneralError when n is 0 or the transducer would be too large).
+// The edit channel (n >= 1; OrvexGeneralError when n is 0 or the transducer
+// would be too large): for n = 1 exactly one deletion or substitution; for
+// n >= 2 every word at 1..n insertions, deletions or substitutions. Never a
+// word to itself.
 std::shared_ptr<SFT> createInputAlteringSIDTrans(std::size_t n, const SymbolSet& alphabet);
 
 }  // namespace orvex
