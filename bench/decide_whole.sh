@@ -4,6 +4,7 @@
 # as a trie automaton in Orvex text and as a typed union w1+w2+..., and random
 # words of 3 to 12 letters. Prints wall time (median of RUNS) and peak memory.
 #   bench/decide_whole.sh [BUILD_DIR] [RUNS]
+# Needs python3 (to make the word lists) and GNU time (Debian's "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
