@@ -409,15 +409,12 @@ CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, Mem
   }
   CompiledAutomaton trimmed = keepStates(rows, usefulStates(rows));
   const std::vector<std::uint32_t> order = topologicalOrder(trimmed);
-  if (trimmed.size() == 0 || order.empty()) return trimmed;
-
-  CompiledAutomaton deterministic;
-  if (deterministicP(trimmed)) {
-    return minimizeAcyclic(trimmed, order, charge);
-  }
+  if (order.empty()) return trimmed;  // no state, or a cycle: an infinite language
+  if (deterministicP(trimmed)) return minimizeAcyclic(trimmed, order, charge);
   // A few times the automaton's own size: enough for lists of words, whose
   // subsets are the words sharing a prefix.
   const std::size_t memberBound = 8 * (trimmed.arcs.size() + trimmed.size()) + 1024;
+  CompiledAutomaton deterministic;
   if (!determinizeAcyclic(trimmed, memberBound, deterministic, charge)) return trimmed;
   return minimizeAcyclic(deterministic, topologicalOrder(deterministic), charge);
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "decide/label_join.h"
+
 namespace orvex::decide {
 
 namespace {
@@ -97,23 +99,12 @@ LivePairs::LivePairs(const CompiledTransducer& transducer, const CompiledAutomat
     }
     const Incoming::Arc* y = intoAutomaton.arcs.data() + intoAutomaton.start[a];
     const Incoming::Arc* yEnd = intoAutomaton.arcs.data() + intoAutomaton.start[a + 1];
-    while (x != xEnd && y != yEnd) {
+    ticker.tick(static_cast<std::size_t>((xEnd - x) + (yEnd - y)));  // the merge's own steps
+    const auto label = [](const Incoming::Arc& arc) { return arc.label; };
+    forEachLabelMatch(x, xEnd, y, yEnd, label, label, [&](const Incoming::Arc& into, const Incoming::Arc& from) {
       ticker.tick();
-      if (x->label < y->label) {
-        ++x;
-      } else if (y->label < x->label) {
-        ++y;
-      } else {
-        const std::uint32_t label = x->label;
-        const Incoming::Arc* yGroup = y;
-        for (; x != xEnd && x->label == label; ++x) {
-          for (y = yGroup; y != yEnd && y->label == label; ++y) {
-            ticker.tick();
-            if (mark(x->source, y->source)) stack.emplace_back(x->source, y->source);
-          }
-        }
-      }
-    }
+      if (mark(into.source, from.source)) stack.emplace_back(into.source, from.source);
+    });
   }
 }
 

@@ -23,6 +23,7 @@
 #include "common/symbols.h"
 #include "decide/compiled.h"
 #include "decide/delays.h"
+#include "decide/label_join.h"
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
 #include "decide/search_space.h"
@@ -241,26 +242,19 @@ class SharedOutputSearch {
 
   // Both runs move on arcs writing the same symbol.
   void expandTogether(std::uint32_t head) {
-    const auto [p1, t1, t2, p2, d] = space_.tuple(head);
+    const auto tuple = space_.tuple(head);  // named parts: the lambda below captures them
+    const std::uint32_t p1 = tuple[0], t1 = tuple[1], t2 = tuple[2], p2 = tuple[3], d = tuple[4];
     const CompiledTransducer& tr = ops_.transducer;
     const std::uint32_t* x = byOutput_.data() + tr.rowStart[t1];
     const std::uint32_t* xEnd = byOutput_.data() + tr.rowStart[t1 + 1];
     const std::uint32_t* y = byOutput_.data() + tr.rowStart[t2];
     const std::uint32_t* yEnd = byOutput_.data() + tr.rowStart[t2 + 1];
-    while (x != xEnd && y != yEnd) {
-      const std::uint32_t ox = tr.arcs[*x].output;
-      const std::uint32_t oy = tr.arcs[*y].output;
-      if (ox < oy || ox == SymbolTable::kEpsilon) {
-        ++x;
-      } else if (oy < ox) {
-        ++y;
-      } else {
-        const std::uint32_t* yGroup = y;
-        for (; x != xEnd && tr.arcs[*x].output == ox; ++x) {
-          for (y = yGroup; y != yEnd && tr.arcs[*y].output == ox; ++y) moveBoth(head, *x, *y, p1, p2, d);
-        }
-      }
-    }
+    ticker_.tick(static_cast<std::size_t>((xEnd - x) + (yEnd - y)));  // the merge's own steps
+    const auto output = [&](std::uint32_t k) { return tr.arcs[k].output; };
+    forEachLabelMatch(x, xEnd, y, yEnd, output, output, [&](std::uint32_t k1, std::uint32_t k2) {
+      // Arcs writing nothing move alone (expandAlone), never together.
+      if (tr.arcs[k1].output != SymbolTable::kEpsilon) moveBoth(head, k1, k2, p1, p2, d);
+    });
   }
 
   void moveBoth(std::uint32_t head, std::uint32_t k1, std::uint32_t k2, std::uint32_t p1, std::uint32_t p2,
@@ -353,31 +347,20 @@ class FactorizationSearch {
   void expand(std::uint32_t head, std::uint32_t s1, std::uint32_t s2, std::uint32_t diverged) {
     const auto row1 = rowOf(s1);
     const auto row2 = rowOf(s2);
-    auto x = row1.begin();
-    auto y = row2.begin();
-    while (x != row1.end() && y != row2.end()) {
-      if (x->symbol < y->symbol) {
-        ++x;
-      } else if (y->symbol < x->symbol) {
-        ++y;
-      } else {
-        const std::uint32_t symbol = x->symbol;
-        const auto yGroup = y;
-        for (; x != row1.end() && x->symbol == symbol; ++x) {
-          for (y = yGroup; y != row2.end() && y->symbol == symbol; ++y) {
-            ticker_.tick();
-            for (std::uint32_t end1 = 0; end1 <= (automaton_.final[x->target] ? 1u : 0u); ++end1) {
-              for (std::uint32_t end2 = 0; end2 <= (automaton_.final[y->target] ? 1u : 0u); ++end2) {
-                const std::uint32_t n1 = end1 ? between_ : x->target;
-                const std::uint32_t n2 = end2 ? between_ : y->target;
-                const std::uint32_t split = (diverged || end1 != end2) ? 1 : 0;
-                space_.insert({n1, n2, split}, head, Move{symbol, end1 | (end2 << 1)});
-              }
-            }
-          }
-        }
-      }
-    }
+    ticker_.tick(row1.size() + row2.size());  // the merge's own steps
+    const auto symbol = [](const AutomatonArc& arc) { return arc.symbol; };
+    forEachLabelMatch(row1.begin(), row1.end(), row2.begin(), row2.end(), symbol, symbol,
+                      [&](const AutomatonArc& x, const AutomatonArc& y) {
+                        ticker_.tick();
+                        for (std::uint32_t end1 = 0; end1 <= (automaton_.final[x.target] ? 1u : 0u); ++end1) {
+                          for (std::uint32_t end2 = 0; end2 <= (automaton_.final[y.target] ? 1u : 0u); ++end2) {
+                            const std::uint32_t n1 = end1 ? between_ : x.target;
+                            const std::uint32_t n2 = end2 ? between_ : y.target;
+                            const std::uint32_t split = (diverged || end1 != end2) ? 1 : 0;
+                            space_.insert({n1, n2, split}, head, Move{x.symbol, end1 | (end2 << 1)});
+                          }
+                        }
+                      });
   }
 
   TwoFactorizations witness(std::uint32_t head) const {
