@@ -4,6 +4,8 @@
 // process's arguments and standard streams and turns unusable input into a
 // message and exit status 2.
 // Tested by tests/cli/program_test.cpp.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
@@ -23,11 +25,11 @@ int main(int argc, char** argv) {
   int status = EXIT_UNUSABLE;
   try {
     const CommandLine line = parseCommandLine(args);
-    const std::size_t memoryLimit = line.memoryLimit.value_or(vandrel::default_memory_limit());
+    const std::size_t memoryLimit = memoryLimitPerRequest(line, vandrel::default_memory_limit());
     const Responder respond = [memoryLimit](const vandrel::RequestRecord& request) {
       return vandrel::get_response(request, memoryLimit);
     };
-    status = runCommandLine(line, respond, Streams{std::cin, std::cout, std::cerr});
+    status = runCommandLine(line, respond, Streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
   } catch (const UnusableInput& unusable) {
     std::cerr << "Error: " << unusable.what() << '\n';
   } catch (const std::exception& failure) {

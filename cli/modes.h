@@ -4,6 +4,7 @@
 // Tested by tests/cli/modes_test.cpp and tests/cli/program_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 
@@ -16,7 +17,16 @@ struct Streams {
   std::istream& in;   // standard input, read for the source "-"
   std::ostream& out;  // answers, one JSON object per line
   std::ostream& err;  // warnings and the messages of unusable input
+  bool errIsTerminal = false;  // `err` is a terminal: a batch shows its progress there
 };
+
+// The requests a batch answers at once: --jobs, or one per core.
+std::size_t batchJobs(const CommandLine& line);
+
+// The memory each request may hold: --memory-limit, or the default limit,
+// shared out among the jobs of a batch so that together they hold no more
+// than one request alone may.
+std::size_t memoryLimitPerRequest(const CommandLine& line, std::size_t defaultLimit);
 
 // Runs the mode of the command line and gives the exit status. Throws
 // UnusableInput when the request file cannot be used at all.

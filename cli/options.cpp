@@ -209,7 +209,9 @@ const RequestOption* findRequestOption(std::string_view name) {
 }
 
 // Options of the run rather than of a request: they combine with every mode.
-bool isRunOption(std::string_view option) { return option == "--batch" || option == "--memory-limit"; }
+bool isRunOption(std::string_view option) {
+  return option == "--batch" || option == "--memory-limit" || option == "--jobs";
+}
 
 bool isFlag(std::string_view option) {
   return option == "--help" || option == "-h" || option == "--version" || option == "--dump-request";
@@ -242,6 +244,18 @@ std::size_t memorySize(std::string_view option, std::string_view value) {
                         quotedArgument(value) + ").");
   }
   return count * unit;
+}
+
+std::size_t jobCount(std::string_view option, std::string_view value) {
+  const std::string chars = trimmed(value);
+  std::size_t count = 0;
+  const char* end = chars.data() + chars.size();
+  const auto [stop, status] = std::from_chars(chars.data(), end, count);
+  if (chars.empty() || stop != end || status != std::errc() || count == 0 || count > MAX_JOBS) {
+    throw UnusableInput(std::string(option) + " needs a whole number from 1 to " + std::to_string(MAX_JOBS) +
+                        " (got " + quotedArgument(value) + ").");
+  }
+  return count;
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -283,6 +297,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (option == "--memory-limit") {
       line.memoryLimit = memorySize(option, *value);
+    } else if (option == "--jobs") {
+      line.jobs = jobCount(option, *value);
     } else if (requestOption == nullptr) {
       batch = *value;
     } else {
@@ -334,6 +350,10 @@ Requests as JSON:
   --batch FILE|-        one request per line, one answer per line, in order.
                         Blank lines are skipped; a line that is not a usable
                         request gets an error answer and the batch goes on.
+                        On a terminal, progress is shown on standard error.
+  --jobs N              answer up to N requests of a batch at once, each under
+                        its own time limit (default: one per core; 1 answers
+                        them one after the other). Answers keep input order.
 
 A request from options (the fields not given take the window's starting values):
   --question Q          satisfaction, maximality, construction or approximate
@@ -356,8 +376,9 @@ Other options:
   --memory-limit SIZE   the memory each request may hold, in bytes, or with a
                         suffix K, M or G (powers of 1024); past it the request
                         is answered "There is not enough memory to answer this
-                        request." (default: half the machine's physical memory).
-                        Applies to every request of the run, batch included.
+                        request." (default: half the machine's physical memory,
+                        shared out among the --jobs of a batch). Applies to
+                        every request of the run, batch included.
   --dump-request        print the request record instead of answering it
   --help                print this help
   --version             print the version

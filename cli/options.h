@@ -28,6 +28,7 @@ struct CommandLine {
   RequestRecord request;     // Options: every request field, in the window's order
   bool dumpRequest = false;  // print the request record instead of answering it
   std::optional<std::size_t> memoryLimit;  // bytes each request may hold; none: the default
+  std::optional<std::size_t> jobs;         // Batch: requests answered at once; none: one per core
 };
 
 // Reads the arguments (without the program name). Throws UnusableInput for an
@@ -40,6 +41,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // UnusableInput for anything else, a size of 0 and a size beyond the
 // addressable range.
 std::size_t memorySize(std::string_view option, std::string_view value);
+
+// Most requests --jobs lets a batch answer at once: each takes a thread (two
+// under a time limit), so a count beyond any machine's cores is a typing slip.
+inline constexpr std::size_t MAX_JOBS = 1024;
+
+// The number of --jobs: a whole number from 1 to MAX_JOBS. Throws
+// UnusableInput for anything else.
+std::size_t jobCount(std::string_view option, std::string_view value);
 
 // The text of --help and --version, each ending with a line break.
 std::string helpText();

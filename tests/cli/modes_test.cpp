@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace vandrel::cli {
 namespace {
@@ -36,16 +40,24 @@ struct RunResult {
   std::string err;
 };
 
-RunResult run(const CommandLine& line, const std::string& input = "") {
+RunResult run(const CommandLine& line, const std::string& input = "", const Responder& respond = standIn,
+              bool errIsTerminal = false) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int status = runCommandLine(line, standIn, Streams{in, out, err});
+  const int status = runCommandLine(line, respond, Streams{in, out, err, errIsTerminal});
   return {status, out.str(), err.str()};
 }
 
-CommandLine single() { return CommandLine{Mode::Single, "-", {}, false, std::nullopt}; }
-CommandLine batch() { return CommandLine{Mode::Batch, "-", {}, false, std::nullopt}; }
+CommandLine lineOf(Mode mode, std::optional<std::size_t> jobs = std::nullopt) {
+  CommandLine line;
+  line.mode = mode;
+  line.source = "-";
+  line.jobs = jobs;
+  return line;
+}
+CommandLine single() { return lineOf(Mode::Single); }
+CommandLine batch(std::optional<std::size_t> jobs = 1) { return lineOf(Mode::Batch, jobs); }
 
 TEST(Modes, ExitStatusFollowsTheShapeOfTheAnswer) {
   struct Case {
@@ -101,10 +113,72 @@ TEST(Modes, AnEmptyBatchAnswersNothingAndSucceeds) {
 }
 
 TEST(Modes, OptionsRequestIsAnsweredLikeAJsonOne) {
-  CommandLine line{Mode::Options, "", {{"question", std::int64_t{1}}}, false, std::nullopt};
+  CommandLine line = lineOf(Mode::Options);
+  line.request = {{"question", std::int64_t{1}}};
   const RunResult r = run(line);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 11), "{\"result\":\"");
+}
+
+// The stand-in, after sleeping `s_int` milliseconds: early lines that sleep
+// longest finish last when several run at once.
+ResultRecord slowStandIn(const RequestRecord& request) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(request.integer(field::s_int).value_or(0)));
+  return standIn(request);
+}
+
+// Every kind of batch line, the slowest first: answers, refusals, failures,
+// unusable lines, unknown fields and records with no answer.
+std::string mixedBatch() {
+  const char* kinds[] = {R"("question": 1)", R"("question": 2, "colour": 1)", R"("question": 3)",
+                         R"("question": 4)", R"("question": 9)"};
+  std::string batch;
+  for (int i = 0; i < 30; ++i) {
+    if (i % 7 == 3) {
+      batch += "not json\n\n";
+      continue;
+    }
+    batch += "{" + std::string(kinds[i % 5]) + ", \"s_int\": " + std::to_string((30 - i) % 6) + "}\n";
+  }
+  return batch;
+}
+
+TEST(Modes, ABatchInParallelGivesExactlyTheOutputOfOneJob) {
+  const std::string input = mixedBatch();
+  const RunResult one = run(batch(1), input, slowStandIn);
+  EXPECT_EQ(one.status, 1);
+  EXPECT_NE(one.err.find("line 2: the field \"colour\""), std::string::npos) << one.err;
+  for (std::size_t jobs : {2, 3, 8}) {
+    SCOPED_TRACE(jobs);
+    const RunResult many = run(batch(jobs), input, slowStandIn);
+    EXPECT_EQ(many.status, one.status);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
+  }
+  const RunResult answered = run(batch(4), "{\"question\": 1, \"s_int\": 5}\n{\"question\": 4}\n", slowStandIn);
+  EXPECT_EQ(answered.status, 0);
+}
+
+TEST(Modes, OnATerminalABatchShowsItsProgressOnStandardError) {
+  for (std::size_t jobs : {1, 2}) {
+    SCOPED_TRACE(jobs);
+    const RunResult r = run(batch(jobs), "{\"question\": 1}\n\n{\"question\": 1, \"x\": 0}\n", standIn, true);
+    EXPECT_EQ(r.out, run(batch(jobs), "{\"question\": 1}\n{\"question\": 1}\n").out);
+    // The warning clears the progress line before it; the last line stays.
+    EXPECT_NE(r.err.find("\r\x1b[KWarning: line 3: the field \"x\""), std::string::npos) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("\r\x1b\\[Kvandrel: 2/2 requests answered, 0:\\d\\d elapsed\n$")))
+        << r.err;
+  }
+}
+
+TEST(Modes, EachJobOfABatchSharesTheDefaultMemory) {
+  const std::size_t whole = std::size_t{1} << 30;
+  CommandLine line = batch(4);
+  EXPECT_EQ(memoryLimitPerRequest(line, whole), whole / 4);
+  line.memoryLimit = 1000;  // given: for every request, whatever the jobs
+  EXPECT_EQ(memoryLimitPerRequest(line, whole), 1000u);
+  EXPECT_EQ(memoryLimitPerRequest(lineOf(Mode::Single, 4), whole), whole);
+  EXPECT_GE(batchJobs(batch(std::nullopt)), 1u);
 }
 
 }  // namespace

@@ -161,6 +161,25 @@ TEST(Options, MemoryLimitGoesWithEveryMode) {
   }
 }
 
+TEST(Options, JobsGoWithABatch) {
+  struct Case {
+    Args args;
+    std::optional<std::size_t> jobs;
+  };
+  const Case cases[] = {
+      {{"--batch", "-"}, std::nullopt},
+      {{"--batch", "-", "--jobs", "1"}, 1},
+      {{"--jobs= 8 ", "--batch", "-"}, 8},
+      {{"--jobs", "3", "--batch", "-", "--jobs", "1024"}, 1024},  // the last wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.mode, Mode::Batch);
+    EXPECT_EQ(line.jobs, c.jobs);
+  }
+}
+
 TEST(Options, RefusesBadOptionsWithAClearMessage) {
   struct Case {
     Args args;
@@ -210,6 +229,12 @@ TEST(Options, RefusesBadOptionsWithAClearMessage) {
        "--memory-limit needs a positive number of bytes, optionally followed by K, M or G (got '2T')."},
       {{"--memory-limit", "99999999999999999999", "-"}, "--memory-limit is too large (got '99999999999999999999')."},
       {{"--memory-limit", "99999999999G", "-"}, "--memory-limit is too large (got '99999999999G')."},
+      {{"--batch", "-", "--jobs"}, "--jobs needs a value. See 'vandrel --help'."},
+      {{"--batch", "-", "--jobs", "0"}, "--jobs needs a whole number from 1 to 1024 (got '0')."},
+      {{"--batch", "-", "--jobs", "-2"}, "--jobs needs a whole number from 1 to 1024 (got '-2')."},
+      {{"--batch", "-", "--jobs", "1025"}, "--jobs needs a whole number from 1 to 1024 (got '1025')."},
+      {{"--batch", "-", "--jobs", "2.5"}, "--jobs needs a whole number from 1 to 1024 (got '2.5')."},
+      {{"--batch", "-", "--jobs", "all"}, "--jobs needs a whole number from 1 to 1024 (got 'all')."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -226,7 +251,7 @@ TEST(Options, HelpExplainsEveryOptionWithAnExample) {
   const std::string help = helpText();
   for (const char* option : {"--batch", "--question", "--property", "--fixed", "--automaton", "--transducer", "--theta",
                              "-S", "-N", "-L", "--epsilon", "--t ", "--displacement", "--time-limit", "--memory-limit",
-                             "--dump-request",
+                             "--jobs", "--dump-request",
                              "--version", "Exit status", "Example"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }

@@ -382,5 +382,39 @@ TEST(EndToEnd, MemoryLimitHoldsForEveryRequestOfABatch) {
             "\"proof\":\"\"}\n");
 }
 
+TEST(EndToEnd, ABatchInParallelAnswersLikeOneJobEvenPastATimeout) {
+  SKIP_UNTIL_HANDLERS_ANSWER();
+  // Line 2 cannot be built in a tenth of a second; the lines after it end
+  // before it under --jobs 2 and must still be written after it.
+  const std::string timesOut =
+      R"({"question": 3, "property_type": 1, "fixed_type": 4, "s_int": 2, "n_int": 20000, "l_int": 50, )"
+      R"("time_limit": 0.1})";
+  const std::string prefixCode = R"({"question": 1, "property_type": 1, "fixed_type": 1, "automata_text": "0+10"})";
+  const std::string batch = prefixCode + "\n" + timesOut + "\n" + R"({"question": 1, "colour": 2})" + "\nnot json\n" +
+                            R"({"question": 7, "property_type": 1})" + "\n" + prefixCode + "\n";
+  const std::string yes =
+      "{\"result\":\"YES, the language satisfies the property\",\"proof\":\"\",\"isSatisfied\":true}\n";
+  const ProgramRun one = runProgram({"--batch", "-", "--jobs", "1"}, batch);
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(one.out, yes + "{\"error_message\":\"The function timed out.\"}\n" + kNoProperty +
+                         "{\"error_message\":\"Error: Line 4 is not a usable request: The input is not valid JSON: "
+                         "parse error at line 1, column 2: syntax error while parsing value - invalid literal; last "
+                         "read: 'no'\"}\n{}\n" +
+                         yes);
+  EXPECT_EQ(one.err,
+            "Warning: line 3: the field \"colour\" is not a request field and is ignored.\n"
+            "Error: line 5: The request got no answer: its question must be 1, 2, 3 or 4.\n");
+  for (const char* jobs : {"2", "4"}) {
+    SCOPED_TRACE(jobs);
+    const ProgramRun many = runProgram({"--batch", "-", "--jobs", jobs}, batch);
+    EXPECT_EQ(many.status, one.status);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
+  }
+  const ProgramRun answered = runProgram({"--jobs=3", "--batch", "-"}, prefixCode + "\n" + prefixCode + "\n");
+  EXPECT_EQ(answered.status, 0);
+  EXPECT_EQ(answered.out, yes + yes);
+}
+
 }  // namespace
 }  // namespace vandrel::cli
