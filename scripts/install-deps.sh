@@ -9,6 +9,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libpcre2-dev nlohmann-json3-dev
   xvfb xauth
+  desktop-file-utils
+  dpkg-dev
+  file
 )
 
 missing=()

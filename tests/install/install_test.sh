@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs the built tree into a temporary prefix and packs it into a Debian
+# package, then runs what was installed: the programs answer, the manual page
+# covers every option of --help, the desktop entry validates, and the package
+# declares its libraries and works when unpacked into a temporary root.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vandrel-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+gui_built=no
+[ -x "$build/app/vandrel-gui" ] && gui_built=yes
+
+# The programs of an installation (or an unpacked package) under $1 answer.
+check_programs() {
+  local root=$1 vandrel=$1/bin/vandrel
+  "$vandrel" --version | grep -qx 'vandrel [0-9][0-9.]*' || fail "$vandrel --version"
+  "$vandrel" --help | head -n 1 | grep -q '^Usage: vandrel' || fail "$vandrel --help"
+  local answer
+  answer=$(echo '{"question": 2}' | "$vandrel" - || true)
+  [ "$answer" = '{"error_message":"Please select a property type."}' ] || fail "$vandrel answered '$answer'"
+  if [ $gui_built = yes ]; then
+    [ -x "$root/bin/vandrel-gui" ] || fail "no vandrel-gui in $root/bin"
+    if ldd "$root/bin/vandrel-gui" | grep -q 'not found'; then fail "vandrel-gui misses a library"; fi
+  fi
+}
+
+# The files besides the programs, under the data folder $1.
+check_data() {
+  local share=$1
+  for file in man/man1/vandrel.1 doc/vandrel/README.md doc/vandrel/LICENSE doc/vandrel/docs/manual.md \
+              doc/vandrel/docs/orvex-format.md; do
+    [ -s "$share/$file" ] || fail "$share/$file is missing"
+  done
+  [ $gui_built = yes ] || return 0
+  for file in applications/vandrel.desktop icons/hicolor/scalable/apps/vandrel.svg man/man1/vandrel-gui.1; do
+    [ -s "$share/$file" ] || fail "$share/$file is missing"
+  done
+  command -v desktop-file-validate > /dev/null || fail "desktop-file-validate is not installed (desktop-file-utils)"
+  desktop-file-validate "$share/applications/vandrel.desktop" || fail "the desktop entry does not validate"
+  grep -qx 'Name=Vandrel Local Version' "$share/applications/vandrel.desktop" || fail "the desktop entry's name"
+  grep -q '<svg' "$share/icons/hicolor/scalable/apps/vandrel.svg" || fail "the icon is not SVG"
+}
+
+# The manual page renders without warnings and names every option of --help.
+check_manual() {
+  local page=$1 vandrel=$2 text
+  if command -v groff > /dev/null; then
+    local warnings
+    warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+    text=$(LC_ALL=C.UTF-8 groff -man -Tutf8 "$page" 2> /dev/null | sed 's/.\x08//g')
+  else
+    text=$(sed 's/\\-/-/g' "$page")
+  fi
+  local option
+  for option in $("$vandrel" --help | grep -oE '(^|[ ,])--?[A-Za-z][a-z-]*' | tr -d ' ,' | sort -u); do
+    grep -qe "$option" <<< "$text" || fail "the manual page does not describe $option"
+  done
+}
+
+echo "== install into a temporary prefix"
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
+check_programs "$work/prefix"
+check_data "$work/prefix/share"
+check_manual "$work/prefix/share/man/man1/vandrel.1" "$work/prefix/bin/vandrel"
+
+echo "== Debian package"
+(cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log" >&2; fail "cpack"; }
+package=$(ls "$work"/package/vandrel_*.deb)
+depends=$(dpkg-deb -f "$package" Depends)
+expected="libstdc++6"
+[ $gui_built = yes ] && expected="$expected libqt6widgets6 libpcre2-16-0"
+for library in $expected; do
+  grep -q "$library" <<< "$depends" || fail "the package does not depend on $library (Depends: $depends)"
+done
+dpkg-deb -x "$package" "$work/root"
+check_programs "$work/root/usr"
+check_data "$work/root/usr/share"
+echo "installed and packaged: $package"
