@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     const Responder respond = [memoryLimit](const vandrel::RequestRecord& request) {
       return vandrel::get_response(request, memoryLimit);
     };
-    status = runCommandLine(line, respond, Streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
+    const Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
+    status = runCommandLine(line, respond, streams);
   } catch (const UnusableInput& unusable) {
     std::cerr << "Error: " << unusable.what() << '\n';
   } catch (const std::exception& failure) {

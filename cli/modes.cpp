@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -115,9 +116,8 @@ TaskOutput answerBatchLine(const std::string& text, std::size_t number, bool dum
 std::string clockTime(std::chrono::steady_clock::duration elapsed) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
   const auto twoDigits = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-  const std::string minutesAndSeconds = twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
-  if (seconds >= 3600) return std::to_string(seconds / 3600) + ":" + minutesAndSeconds;
-  return std::to_string(seconds / 60) + ":" + twoDigits(seconds % 60);
+  if (seconds < 3600) return std::to_string(seconds / 60) + ":" + twoDigits(seconds % 60);
+  return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
 }
 
 // Writes the answers of a batch in order and, on a terminal, keeps one
@@ -128,26 +128,30 @@ std::string clockTime(std::chrono::steady_clock::duration elapsed) {
 class BatchWriter : public OutputSink {
  public:
   BatchWriter(Streams streams, bool showProgress, std::optional<std::size_t> total)
-      : streams_(streams), showProgress_(showProgress), total_(total) {}
+      : streams_(streams), showProgress_(showProgress), outIsTerminal_(streams.outIsTerminal), total_(total) {}
 
   void write(TaskOutput output) override {
-    if (showProgress_ && !(output.errBefore.empty() && output.errAfter.empty())) clearProgress();
+    // Text on the progress line's terminal goes on a cleared line, and the
+    // progress line comes back under it at once.
+    const bool overProgress =
+        showProgress_ && (outIsTerminal_ || !output.errBefore.empty() || !output.errAfter.empty());
+    if (overProgress) clearProgress();
     streams_.err << output.errBefore;
     streams_.out << output.out << std::flush;
     streams_.err << output.errAfter;
     everyLineAnswered_ = everyLineAnswered_ && output.answered;
     ++written_;
-    if (showProgress_) drawProgress(false);
+    if (showProgress_) drawProgress(overProgress ? Draw::Now : Draw::Paced);
   }
   void tick() override {
-    if (showProgress_) drawProgress(false);
+    if (showProgress_) drawProgress(Draw::Paced);
   }
 
   void lineRead() { read_.fetch_add(1, std::memory_order_relaxed); }
   void inputEnded() { inputEnded_.store(true, std::memory_order_relaxed); }
   // Draws the last progress line and ends it. Call once nothing writes any more.
   void finish() {
-    if (showProgress_) drawProgress(true);
+    if (showProgress_) drawProgress(Draw::Last);
   }
   bool everyLineAnswered() const { return everyLineAnswered_; }
 
@@ -156,9 +160,16 @@ class BatchWriter : public OutputSink {
 
   void clearProgress() { streams_.err << "\r\x1b[K"; }
 
-  void drawProgress(bool last) {
+  enum class Draw {
+    Paced,  // unless the line was drawn moments ago
+    Now,    // at once
+    Last,   // at once, ending the line
+  };
+
+  void drawProgress(Draw draw) {
     const auto now = std::chrono::steady_clock::now();
-    if (!last && now - lastDrawn_ < kRedrawEvery) return;
+    if (draw == Draw::Paced && now - lastDrawn_ < kRedrawEvery) return;
+    const bool last = draw == Draw::Last;
     lastDrawn_ = now;
     const std::size_t read = read_.load(std::memory_order_relaxed);
     std::string counts = std::to_string(written_) + "/";
@@ -175,6 +186,7 @@ class BatchWriter : public OutputSink {
 
   Streams streams_;
   const bool showProgress_;                    // standard error is a terminal
+  const bool outIsTerminal_;                   // answers go to a terminal too, presumably the same
   const std::optional<std::size_t> total_;     // requests in the batch file, counted ahead
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastDrawn_{};  // the last progress line drawn
@@ -191,8 +203,11 @@ bool isRequestLine(LineRead read, const std::string& text) {
 }
 
 // The number of requests in a batch file, for the progress line; none when
-// the file cannot be read to its end.
+// the file cannot be read to its end, or is no regular file: reading a pipe
+// ahead would leave nothing to answer.
 std::optional<std::size_t> countRequests(const std::string& path) {
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(path, failure)) return std::nullopt;
   std::ifstream file = openInputFile(path);
   std::size_t count = 0;
   std::string text;

@@ -18,6 +18,7 @@ struct Streams {
   std::ostream& out;  // answers, one JSON object per line
   std::ostream& err;  // warnings and the messages of unusable input
   bool errIsTerminal = false;  // `err` is a terminal: a batch shows its progress there
+  bool outIsTerminal = false;  // `out` is a terminal: answers must not run into the progress line
 };
 
 // The requests a batch answers at once: --jobs, or one per core.
