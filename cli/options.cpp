@@ -334,7 +334,7 @@ std::string versionText() { return std::string("vandrel ") + VANDREL_VERSION + "
 
 std::string helpText() {
   return R"(Usage: vandrel FILE.json | -
-       vandrel --batch FILE.jsonl | -
+       vandrel --batch FILE.jsonl | - [--jobs N]
        vandrel --question Q --property P [OPTIONS]
 
 Answers questions about a regular language and a code property, the same
