@@ -30,8 +30,12 @@ echo "Installed into $prefix."
 case ":$PATH:" in
   *":$prefix/bin:"*) ;;
   *)
-    echo "$prefix/bin is not on your PATH yet. On Debian a new login adds ~/.local/bin"
-    echo "once it exists; or add this line to ~/.profile:"
+    echo "$prefix/bin is not on your PATH yet."
+    if [ "$prefix" = "$HOME/.local" ]; then
+      echo "Debian adds it at login once it exists: log in again, or for this shell run"
+    else
+      echo "Add this line to ~/.profile, and for this shell run it:"
+    fi
     echo "    export PATH=\"$prefix/bin:\$PATH\""
     ;;
 esac

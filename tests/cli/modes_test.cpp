@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "cli/temp_folder.h"
+
 namespace vandrel::cli {
 namespace {
 
@@ -169,6 +171,16 @@ TEST(Modes, OnATerminalABatchShowsItsProgressOnStandardError) {
     EXPECT_TRUE(std::regex_search(r.err, std::regex("\r\x1b\\[Kvandrel: 2/2 requests answered, 0:\\d\\d elapsed\n$")))
         << r.err;
   }
+}
+
+TEST(Modes, TheProgressOfABatchFileCountsItsRequestsAhead) {
+  test_support::TempFolder folder;
+  CommandLine line = batch(2);
+  line.source = folder.write("requests.jsonl", "{\"question\": 1}\n\n{\"question\": 2}\n{\"question\": 1}\n");
+  const RunResult r = run(line, "", standIn, true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.find('+'), std::string::npos) << r.err;  // never "n/m+": the total is known from the start
+  EXPECT_NE(r.err.find("vandrel: 3/3 requests answered"), std::string::npos) << r.err;
 }
 
 TEST(Modes, EachJobOfABatchSharesTheDefaultMemory) {
