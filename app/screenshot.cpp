@@ -5,6 +5,7 @@
 #include "app/screenshot.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 
 #include "app/main_application.h"
@@ -23,6 +24,9 @@ void submitSampleRequest(MainApplication& window) {
   window.automatonFrame()->setText(QStringLiteral("@NFA 2 * 1\n1 a 2\n2 b 2"));
   window.propertySelectorFrame()->setProperty(1);
   window.collect_data();
+  QElapsedTimer clock;
+  clock.start();
+  while (window.isComputing() && clock.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <stdexcept>
 
 #include "app/main_application.h"
@@ -44,6 +46,17 @@ std::string wordList(int count) {
 
 MainApplication::Responder answerWith(ResultRecord record) {
   return [record](const RequestRecord&) { return record; };
+}
+
+// Submits with the button, or directly when the button is not shown, and
+// waits for the answer.
+bool submit(MainApplication& w) {
+  if (w.isVisible()) {
+    QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  } else {
+    w.collect_data();
+  }
+  return QTest::qWaitFor([&] { return !w.isComputing(); }, 30000);
 }
 
 }  // namespace
@@ -164,7 +177,7 @@ void WindowTest::pageSwitching() {
   MainApplication w(answerWith({{"result", "YES, the language satisfies the property"}, {"proof", ""}}));
   w.show();
   choose(w, 1, 5);
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QVERIFY(shown(w.resultFrame()));
 
   QTest::mouseClick(w.pageButton(4), Qt::LeftButton);
@@ -185,19 +198,16 @@ void WindowTest::pageSwitching() {
 
 void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
   RequestRecord sent;
-  bool calculatingShown = false;
-  bool busyCursor = false;
-  MainApplication* window = nullptr;
+  std::atomic<bool> entered = false;
+  std::atomic<bool> release = false;
   MainApplication w([&](const RequestRecord& data) {
     sent = data;
-    calculatingShown = shown(window->resultFrame()) &&
-                       window->resultFrame()->text() == "Calculating... this may take a while";
-    busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    entered = true;
+    while (!release) QThread::msleep(1);
     return ResultRecord{{"result", "NO, the language does not satisfy the property"},
                         {"proof", "Witness: The words 'ab' and 'abb' violate the property"},
                         {"isSatisfied", false}};
   });
-  window = &w;
   w.show();
   choose(w, 4, 2);
   w.automatonFrame()->setText("  @NFA 2 * 1\n1 a 2\n2 b 2\n\n");
@@ -209,9 +219,26 @@ void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
   w.submissionFrame()->timeLimitEntry()->setText("-5");
   QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
 
-  QVERIFY(calculatingShown);
-  QVERIFY(busyCursor);
-  QVERIFY(!QApplication::overrideCursor());
+  // While it runs: the window answers, the inputs are locked under the busy
+  // cursor, and Stop is offered.
+  QTRY_VERIFY(entered);
+  QVERIFY(w.isComputing());
+  QVERIFY(shown(w.resultFrame()));
+  QCOMPARE(w.resultFrame()->text(), QString("Calculating... this may take a while"));
+  QTRY_VERIFY(w.resultFrame()->progressText().startsWith("Elapsed: "));
+  QVERIFY(w.resultFrame()->showsProgress());
+  QVERIFY(w.resultFrame()->stopButton()->isEnabled());
+  QCOMPARE(w.resultFrame()->stopButton()->cursor().shape(), Qt::ArrowCursor);
+  for (int p = Question; p <= Submission; ++p) QVERIFY(!panel(w, Panel(p))->isEnabled());
+  for (int page = 1; page <= 7; ++page) QVERIFY(!w.pageButton(page)->isEnabled());
+  QCOMPARE(w.automatonFrame()->parentWidget()->cursor().shape(), Qt::WaitCursor);
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);  // locked: no second request
+  release = true;
+  QTRY_VERIFY(!w.isComputing());
+
+  QVERIFY(!w.resultFrame()->showsProgress());
+  for (int p = Question; p <= Submission; ++p) QVERIFY(panel(w, Panel(p))->isEnabled());
+  QCOMPARE(w.automatonFrame()->parentWidget()->cursor().shape(), Qt::ArrowCursor);
   const std::vector<std::string> order{"question", "automata_text", "epsilon", "displacement", "dirichletT",
                                        "property_type", "s_int", "n_int", "l_int", "fixed_type",
                                        "theta_text", "transducer_text", "time_limit"};
@@ -238,7 +265,7 @@ void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
                                             "Witness: The words 'ab' and 'abb' violate the property"));
 
   w.submissionFrame()->timeLimitEntry()->setText("0.5");
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QCOMPARE(sent.real("time_limit"), std::optional<double>(0.5));
 }
 
@@ -282,7 +309,7 @@ void WindowTest::answerLooks() {
   });
   choose(w, 1, 1);
   w.submissionFrame()->timeLimitEntry()->setText("0.2");
-  w.collect_data();
+  QVERIFY(submit(w));
   QCOMPARE(w.resultFrame()->text(), text);
   QCOMPARE(w.resultFrame()->isErrorLook(), errorLook);
   QCOMPARE(w.resultFrame()->palette().color(QPalette::Window) == QColor(LIGHTRED), errorLook);
@@ -291,7 +318,7 @@ void WindowTest::answerLooks() {
 void WindowTest::missingPropertyIsRefusedInTheErrorLook() {
   MainApplication w;  // the real dispatcher refuses before any handler runs
   choose(w, 3, 0);
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QCOMPARE(w.resultFrame()->text(), QString("Please select a property type."));
   QVERIFY(w.resultFrame()->isErrorLook());
 }
@@ -301,7 +328,7 @@ void WindowTest::realSatisfactionRequestShowsItsAnswer() {
   choose(w, 1, 1);
   w.automatonFrame()->setText("a+ab\n");
   w.fixedTypeSelectorFrame()->list()->setCurrentIndex(0);  // prefix
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QVERIFY(!w.resultFrame()->isErrorLook());
   QCOMPARE(w.resultFrame()->text(), QString("NO, the language does not satisfy the property\n"
                                             "Witness: The words 'ab' and 'a' violate the property"));
@@ -318,7 +345,7 @@ void WindowTest::constructionOf40WordsGoesToAFile() {
     return dir.path();
   });
   choose(w, 3, 1);
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
 
   QCOMPARE(askedTitle, QString("Select Folder for Result:"));
   const QStringList files = QDir(dir.path()).entryList(QDir::Files);
@@ -339,7 +366,7 @@ void WindowTest::constructionOf39WordsIsShown() {
     return QString();
   });
   choose(w, 3, 1);
-  w.collect_data();
+  QVERIFY(submit(w));
   QVERIFY(!asked);
   QCOMPARE(w.resultFrame()->text(), QString::fromStdString(wordList(39)));
   QVERIFY(!w.resultFrame()->isErrorLook());
@@ -353,7 +380,7 @@ void WindowTest::constructionErrorIsNeverWrittenToAFile() {
     return QString();
   });
   choose(w, 3, 1);
-  w.collect_data();
+  QVERIFY(submit(w));
   QVERIFY(!asked);
   QCOMPARE(w.resultFrame()->text(), QString("Please enter three positive integers S, N, L."));
   QVERIFY(w.resultFrame()->isErrorLook());
@@ -366,7 +393,7 @@ void WindowTest::cancelledOrFailedFolderShowsTheError() {
     MainApplication w(answerWith({{"result", wordList(45)}}));
     w.setFolderChooser([&](QWidget*, const QString&) { return folder; });
     choose(w, 3, 1);
-    w.collect_data();
+    QVERIFY(submit(w));
     QCOMPARE(w.resultFrame()->text(), QString("File could not be written to."));
     QVERIFY(w.resultFrame()->isErrorLook());
   }
