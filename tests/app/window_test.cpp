@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "app/main_application.h"
+#include "common/budget.h"
 #include "common/interrupt.h"
 #include "requests/handlers.h"
 
@@ -83,6 +87,15 @@ class WindowTest : public QObject {
   void cancelledOrFailedFolderShowsTheError();
   void clearDataEmptiesOnlyTheTextAreas();
   void helpPageThreePointsToAnExistingDocument();
+  void fitsALaptopScreen_data();
+  void fitsALaptopScreen();
+  void scrollsOnAShorterScreen();
+  void keepsTenLinesWhereTheScreenAllows();
+  void textAreasLineUpAndLongAnswersKeepTheWidth();
+  void darkPaletteStaysReadable();
+  void stopEndsALongRequest_data();
+  void stopEndsALongRequest();
+  void closingStopsTheComputation();
 };
 
 void WindowTest::startsOnHomeWithOnlyTheQuestion() {
@@ -426,6 +439,234 @@ void WindowTest::helpPageThreePointsToAnExistingDocument() {
     QVERIFY(w.helpPage(page)->mainText()->wordWrap());
     QCOMPARE(w.helpPage(page)->mainText()->width(), 777);
   }
+}
+
+namespace {
+
+// Satisfaction + theta, the tallest panel set, and its two-line answer.
+const ResultRecord kTwoLineAnswer{{"result", "NO, the language does not satisfy the property"},
+                                  {"proof", "Witness: The words 'ab' and 'abb' violate the property"}};
+
+// Whether the widget lies wholly inside the window's visible client area.
+bool visibleInWindow(const MainApplication& w, const QWidget* widget) {
+  return w.rect().contains(QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()));
+}
+
+bool pageScrolls(const MainApplication& w) { return w.pageArea()->verticalScrollBar()->isVisible(); }
+
+// WCAG contrast ratio of two colours (1 to 21); 4.5 reads as normal text.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void WindowTest::fitsALaptopScreen_data() {
+  QTest::addColumn<int>("question");
+  QTest::addColumn<int>("property");
+  QTest::addColumn<int>("answerLines");
+  const int lastProperty[] = {0, 5, 4, 3, 4};
+  for (int q = 1; q <= 4; ++q) {
+    for (int p = 0; p <= lastProperty[q]; ++p) {
+      // A construction answer of 39 words is the longest one shown.
+      for (int lines : {0, q == 3 ? 39 : 2}) QTest::addRow("question %d property %d answer %d", q, p, lines) << q << p << lines;
+    }
+  }
+}
+
+void WindowTest::fitsALaptopScreen() {
+  QFETCH(int, question);
+  QFETCH(int, property);
+  QFETCH(int, answerLines);
+  const ResultRecord answer = answerLines == 39 ? ResultRecord{{"result", wordList(39)}} : kTwoLineAnswer;
+  MainApplication w(answerWith(answer));
+  w.setAvailableHeight(700);  // 1366 by 768, less the task bar and the title
+  w.show();
+  choose(w, question, property);
+  if (answerLines > 0) QVERIFY(submit(w));
+  QApplication::processEvents();
+  QVERIFY2(w.height() <= 700, qPrintable(QString::number(w.height())));
+  QVERIFY(!pageScrolls(w));
+  QVERIFY(visibleInWindow(w, w.submissionFrame()->submitButton()));
+  QCOMPARE(w.minimumSize(), w.maximumSize());
+}
+
+void WindowTest::scrollsOnAShorterScreen() {
+  MainApplication w(answerWith(kTwoLineAnswer));
+  w.setAvailableHeight(450);
+  w.show();
+  choose(w, 1, 5);
+  QVERIFY(submit(w));
+  QApplication::processEvents();
+  QVERIFY(w.height() <= 450);
+  QVERIFY(pageScrolls(w));
+  w.pageArea()->ensureWidgetVisible(w.submissionFrame()->submitButton());
+  QApplication::processEvents();
+  QVERIFY(visibleInWindow(w, w.submissionFrame()->submitButton()));
+}
+
+void WindowTest::keepsTenLinesWhereTheScreenAllows() {
+  const int tenLines = AutomatonFrame().area()->height();
+  MainApplication w(answerWith(kTwoLineAnswer));
+  w.setAvailableHeight(1000);
+  w.show();
+  choose(w, 1, 5);
+  QVERIFY(submit(w));
+  QApplication::processEvents();
+  for (LargeEntryFrame* frame : {static_cast<LargeEntryFrame*>(w.automatonFrame()),
+                                 static_cast<LargeEntryFrame*>(w.transducerFrame()),
+                                 static_cast<LargeEntryFrame*>(w.thetaFrame())}) {
+    QCOMPARE(frame->area()->height(), tenLines);
+  }
+  QVERIFY(!pageScrolls(w));
+  QVERIFY(w.height() < 1000);  // the height its panels need, not the screen's
+  // The same window on a laptop gives the areas fewer lines, never fewer than five.
+  w.setAvailableHeight(700);
+  QVERIFY(w.automatonFrame()->area()->height() < tenLines);
+  QVERIFY(w.automatonFrame()->area()->height() >= tenLines / 2);
+}
+
+void WindowTest::textAreasLineUpAndLongAnswersKeepTheWidth() {
+  std::string longAnswer;
+  for (int i = 0; i < 80; ++i) longAnswer += "line\n";
+  bool useLong = false;
+  MainApplication w([&](const RequestRecord&) { return useLong ? ResultRecord{{"result", longAnswer}} : kTwoLineAnswer; });
+  w.setAvailableHeight(1000);
+  w.show();
+  choose(w, 1, 5);
+  QApplication::processEvents();
+  const int x = w.automatonFrame()->area()->mapTo(&w, QPoint(0, 0)).x();
+  QCOMPARE(w.transducerFrame()->area()->mapTo(&w, QPoint(0, 0)).x(), x);
+  QCOMPARE(w.thetaFrame()->area()->mapTo(&w, QPoint(0, 0)).x(), x);
+
+  QVERIFY(submit(w));
+  const int width = w.width();
+  useLong = true;
+  QVERIFY(submit(w));
+  QVERIFY(w.resultFrame()->view()->verticalScrollBar()->isVisible());  // the long answer scrolls
+  QCOMPARE(w.width(), width);
+}
+
+void WindowTest::darkPaletteStaysReadable() {
+  const QPalette original = QApplication::palette();
+  QPalette dark;
+  for (auto [role, colour] : {std::pair{QPalette::Window, QColor("#202124")}, {QPalette::WindowText, QColor("#e8eaed")},
+                              {QPalette::Base, QColor("#2a2b2e")}, {QPalette::Text, QColor("#f1f3f4")},
+                              {QPalette::Button, QColor("#303134")}, {QPalette::ButtonText, QColor("#e8eaed")}}) {
+    dark.setColor(role, colour);
+  }
+  QApplication::setPalette(dark);
+  {
+    MainApplication w(answerWith(error("The function timed out.")));
+    choose(w, 4, 5 - 1);
+    struct Colours {
+      QString what;
+      QWidget* widget;
+      QPalette::ColorRole background, text;
+    };
+    std::vector<Colours> coloured;
+    // Text areas: green, red and plain.
+    w.automatonFrame()->setText("ab*");
+    w.transducerFrame()->setText(BAD_FILE_ERROR);
+    coloured.push_back({"green area", w.automatonFrame()->area(), QPalette::Base, QPalette::Text});
+    coloured.push_back({"red area", w.transducerFrame()->area(), QPalette::Base, QPalette::Text});
+    coloured.push_back({"plain area", w.thetaFrame()->area(), QPalette::Base, QPalette::Text});
+    // Number entries: green and white.
+    w.constructionFrame()->entry(0)->setText("11");
+    w.constructionFrame()->entry(1)->setText("4");
+    for (int row = 0; row < 3; ++row) {
+      coloured.push_back({QString("construction %1").arg(row), w.constructionFrame()->entry(row), QPalette::Base,
+                          QPalette::Text});
+      coloured.push_back({QString("approximation %1").arg(row), w.approximationFrame()->entry(row), QPalette::Base,
+                          QPalette::Text});
+    }
+    QVERIFY(submit(w));
+    QVERIFY(w.resultFrame()->isErrorLook());
+    coloured.push_back({"error panel", w.resultFrame(), QPalette::Window, QPalette::WindowText});
+    coloured.push_back({"error text", w.resultFrame()->view(), QPalette::Base, QPalette::Text});
+    for (const Colours& c : coloured) {
+      const QPalette& palette = c.widget->palette();
+      const double ratio = contrast(palette.color(c.background), palette.color(c.text));
+      QVERIFY2(ratio >= 4.5, qPrintable(c.what + QString(": contrast %1").arg(ratio)));
+    }
+    // Back to the normal look: the theme's own colours again.
+    w.resultFrame()->setResult(QStringLiteral("YES"));
+    QVERIFY(contrast(w.resultFrame()->view()->palette().color(QPalette::Base),
+                     w.resultFrame()->view()->palette().color(QPalette::Text)) >= 4.5);
+  }
+  QApplication::setPalette(original);
+}
+
+void WindowTest::stopEndsALongRequest_data() {
+  QTest::addColumn<QString>("limit");
+  QTest::newRow("no time limit") << "0";
+  QTest::newRow("under a time limit") << "600";
+}
+
+void WindowTest::stopEndsALongRequest() {
+  QFETCH(QString, limit);
+  // A real dispatch whose first request only ends when interrupted and
+  // reports its work as it goes; the next one answers at once.
+  auto requests = std::make_shared<std::atomic<int>>(0);
+  auto interrupted = std::make_shared<std::atomic<bool>>(false);
+  const Handler handler = [requests, interrupted](const RequestRecord&) -> ResultRecord {
+    if (requests->fetch_add(1) > 0) return {{"result", "YES, the language satisfies the property"}, {"proof", ""}};
+    orvex::WorkTicker ticker;
+    try {
+      for (;;) ticker.tick();
+    } catch (const orvex::Interrupted&) {
+      interrupted->store(true);
+      throw;
+    }
+  };
+  MainApplication w([handler](const RequestRecord& data) { return get_response(data, {handler, handler}); });
+  w.show();
+  choose(w, 1, 1);
+  w.submissionFrame()->timeLimitEntry()->setText(limit);
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QTRY_VERIFY(w.resultFrame()->progressText().contains("work done: "));
+  QVERIFY(w.isComputing());
+
+  QTest::mouseClick(w.resultFrame()->stopButton(), Qt::LeftButton);
+  // Far more than the moment it takes, so a loaded machine cannot fail it.
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isComputing(), 5000);
+  QCOMPARE(w.resultFrame()->text(), QString("The computation was stopped."));
+  QVERIFY(w.resultFrame()->isErrorLook());
+  QVERIFY(!w.resultFrame()->showsProgress());
+  QVERIFY(w.submissionFrame()->isEnabled());
+  QVERIFY(wait_for_abandoned_computations(30));
+  QVERIFY(interrupted->load());
+
+  QVERIFY(submit(w));
+  QCOMPARE(w.resultFrame()->text(), QString("YES, the language satisfies the property"));
+  QVERIFY(!w.resultFrame()->isErrorLook());
+}
+
+void WindowTest::closingStopsTheComputation() {
+  auto interrupted = std::make_shared<std::atomic<bool>>(false);
+  MainApplication w([interrupted](const RequestRecord&) -> ResultRecord {
+    try {
+      for (;;) {
+        orvex::checkInterrupt();
+        QThread::msleep(1);
+      }
+    } catch (const orvex::Interrupted&) {
+      interrupted->store(true);
+      throw;
+    }
+  });
+  w.show();
+  choose(w, 1, 1);
+  w.collect_data();
+  QVERIFY(w.isComputing());
+  w.close();
+  QVERIFY(w.waitForComputation(30));
+  QVERIFY(interrupted->load());
 }
 
 QTEST_MAIN(WindowTest)
