@@ -4,6 +4,8 @@
 // dialog.
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -96,6 +98,9 @@ class WindowTest : public QObject {
   void stopEndsALongRequest_data();
   void stopEndsALongRequest();
   void closingStopsTheComputation();
+  void helpTexts_data();
+  void helpTexts();
+  void helpTextsAroundTheirFreeParts();
 };
 
 void WindowTest::startsOnHomeWithOnlyTheQuestion() {
@@ -667,6 +672,125 @@ void WindowTest::closingStopsTheComputation() {
   w.close();
   QVERIFY(w.waitForComputation(30));
   QVERIFY(interrupted->load());
+}
+
+namespace {
+
+// The text of the label at a grid cell of a help page; empty when none.
+QString labelAt(const InstructionFrame* page, int row, int column) {
+  auto* grid = static_cast<QGridLayout*>(page->layout());
+  QLayoutItem* item = grid->itemAtPosition(row, column);
+  auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+  return label != nullptr ? label->text() : QString();
+}
+
+QString joined(const QStringList& lines) { return lines.join('\n'); }
+
+}  // namespace
+
+void WindowTest::helpTexts_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<int>("row");  // 0 is the main text
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("text");
+  QTest::addRow("automata main") << 2 << 0 << 0
+      << ("You can use either the Grail or Orvex formats for nondeterministic finite automata. Some points to take "
+          "into account when writing files in either format:\n\n"
+          "1. '#' begins a single-line comment\n"
+          "2. Transitions are written one per line and consist of three space-separated fields: (start state) "
+          "(symbol) (next state).\n\n"
+          "How to write files in the Orvex format:\n"
+          "1. '@NFA' or '@DFA' starts an automaton and determines its type. It must be followed by a "
+          "space-separated list of final states on the same line. \n"
+          "2. The initial state of the automaton is the start state of the first transition. Alternately, you may "
+          "specify the initial states by putting a *, then listing the start states.\n");
+  QTest::addRow("automata row 1") << 2 << 1 << 0 << "Automaton accepting an a followed by 0 or more b's (a*b):";
+  QTest::addRow("automata row 2 orvex") << 2 << 2 << 0 << joined({"Orvex:", "@NFA 2 * 1", "1 a 2", "2 b 2"});
+  QTest::addRow("automata row 2 grail") << 2 << 2 << 1
+      << joined({"Grail:", "(START) |- 1", "1 a 2", "2 b 2", "2 -| (FINAL)"});
+  QTest::addRow("automata row 3") << 2 << 3 << 0
+      << "Automaton accepting 0 or more a's followed by one or two nines (a*(9+(99))):";
+  QTest::addRow("automata row 4 orvex") << 2 << 4 << 0
+      << joined({"Orvex:", "@NFA 2 3", "1 a 1", "1 9 2", "2 9 3", "2 a 4", "3 a 4", "3 9 4"});
+  QTest::addRow("automata row 4 grail") << 2 << 4 << 1
+      << joined({"Grail:", "(START) |- 1", "2 -| (FINAL)", "3 -| (FINAL)", "1 a 1", "1 9 2", "2 9 3", "2 a 4",
+                 "3 a 4", "3 9 4"});
+  QTest::addRow("automata row 5") << 2 << 5 << 0 << "For more examples, please see the instruction manual.";
+  QTest::addRow("transducer row 1") << 3 << 1 << 0
+      << ("The below example shows a transducer for the suffix code property over the alphabet {a,b}; this "
+          "transducer outputs all proper suffixes of a given word.");
+  QTest::addRow("transducer row 2") << 3 << 2 << 0
+      << joined({"@Transducer 2 3", "1 a @epsilon 2", "1 b @epsilon 2", "2 a @epsilon 2", "2 b @epsilon 2",
+                 "2 a a 3", "2 b b 3", "3 a a 3", "3 b b 3", ""});
+  QTest::addRow("transducer row 3") << 3 << 3 << 0
+      << ("Here is a transducer for the 1-sid-detecting property over the alphabet {a,b}: This transducer outputs "
+          "all words obtained by performing at most one substitution, insertion, or deletion on the input word. "
+          "Notice the use of '@epsilon', which represents the empty symbol.");
+  QTest::addRow("transducer row 4") << 3 << 4 << 0
+      << joined({"@Transducer 0 1", "0 a a 0", "0 b b 0", "0 a b 1", "0 b a 1", "0 a @epsilon 1", "0 b @epsilon 1",
+                 "0 @epsilon a 1", "0 @epsilon b 1", "1 a a 1", "1 b b 1", ""});
+  QTest::addRow("transducer row 5") << 3 << 5 << 0 << "For more examples, please see the instruction manual.";
+  QTest::addRow("trajectory main") << 4 << 0 << 0
+      << ("Trajectories are provided using regular expressions over the alphabet {1,0}, where 0 indicates \"keep "
+          "the symbol in this place\" and 1 indicates \"delete the symbol in this place\".\n\n"
+          "The regular expression 1*0* describes the suffix code property (i.e. delete 0 or more symbols, then keep "
+          "the rest).\n\n"
+          "The regular expression 1*0*1* describes the infix code property (i.e. delete some symbols, keep some "
+          "symbols, delete the rest).\n\n"
+          "The regular expression (1*0*) + (0*1*) describes the bifix code property (i.e. both the prefix and "
+          "suffix code properties)");
+  QTest::addRow("antimorphism main") << 5 << 0 << 0
+      << ("Theta antimorphisms are used to answer questions about DNA properties. Below is an example of an "
+          "antimorphism describing the DNA antimorphism over the DNA alphabet. The program will automatically add "
+          "the inverses.");
+  QTest::addRow("antimorphism row 1") << 5 << 1 << 0 << joined({"@Theta", "a t", "g c"});
+  QTest::addRow("technical notes main") << 6 << 0 << 0
+      << QString::fromUtf8(
+             "The program accepts the description of a regular language via a finite automaton or regular "
+             "expression, and the description of a language property, and answers yes or no questions regarding "
+             "satisfaction or maximality of the given property. The maximality question can take exponential time "
+             "(PSPACE-hard), so an option for approximate maximality is provided. Note that for simpler languages, "
+             "maximality can be faster to decide than approximate maximality.\n\n"
+             "There is also an option for Construction, where the program accepts a property description and three "
+             "positive integers S, N, and K, where 2 \u2264 S \u2264 10 and S \u2264 L. In this case, it will "
+             "return a list of up to N words of length K, using alphabet {0,1, ..., s-1}.\n\n"
+             "For detailed description of the properties, see the other tabs or the instruction manual.");
+}
+
+void WindowTest::helpTexts() {
+  QFETCH(int, page);
+  QFETCH(int, row);
+  QFETCH(int, column);
+  QFETCH(QString, text);
+  MainApplication w(answerWith({}));
+  QCOMPARE(labelAt(w.helpPage(page), row, column), text);
+}
+
+void WindowTest::helpTextsAroundTheirFreeParts() {
+  MainApplication w(answerWith({}));
+  const QString page3 = w.helpPage(3)->mainText()->text();
+  // The transducer page's main text, around the location of the format's description.
+  QVERIFY(page3.startsWith("The only transducer format accepted is the Orvex tarnsducer format. Complete details "
+                           "are available at "));
+  QVERIFY(page3.endsWith(
+      ", below are concise formatting instructions.\n\n"
+      "1. '#' begins a single-line comment.\n"
+      "2. '@Transducer' begins the transducer, and this must be followed by a space-separated list of final "
+      "states.\n"
+      "3. Transitions are given one per line and must be in the form (start state) (input) (output) (next "
+      "state).\n"
+      "4. The initial state is the start state of the first transition.\n\n"));
+
+  const QStringList lines = w.helpPage(7)->mainText()->text().split('\n');
+  const qsizetype history = lines.indexOf("Web version history: ");
+  QVERIFY(history >= 3);  // initiator, library, this application
+  QCOMPARE(lines.size(), history + 1 + 12 + 3);
+  for (int entry = 0; entry < 6; ++entry) {
+    QVERIFY(lines[history + 1 + 2 * entry].startsWith(QString::number(6 - entry) + ". "));
+    QVERIFY(!lines[history + 2 + 2 * entry].isEmpty());
+  }
+  QVERIFY(lines[history + 13].isEmpty() && lines[history + 14].isEmpty());
+  QVERIFY(lines.last().contains("warranty"));
 }
 
 QTEST_MAIN(WindowTest)
