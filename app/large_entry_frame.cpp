@@ -51,7 +51,7 @@ LargeEntryFrame::LargeEntryFrame(const QString& requestLabel, const QString& but
   grid->addWidget(request, 0, 0, Qt::AlignCenter);
   grid->addWidget(button_, 1, 0, Qt::AlignCenter);
   grid->addWidget(areaCaption_, 0, 1, Qt::AlignCenter);
-  grid->addWidget(area_, 1, 1);
+  grid->addWidget(area_, 1, 1, Qt::AlignHCenter);
   grid->setColumnStretch(0, 1);
 
   showLook(TextLook::Plain);

@@ -219,11 +219,10 @@ int MainApplication::neededHeight(int width) {
   // A panel's size changes (hidden rows, fewer lines) reach the grid only
   // through a posted event; recompute them now, so the window has its new
   // size before anything is painted.
+  // Nested layouts keep their own cached sizes, so every one is invalidated.
+  for (QLayout* layout : content_->findChildren<QLayout*>()) layout->invalidate();
   for (QObject* child : content_->children()) {
-    auto* panel = qobject_cast<QWidget*>(child);
-    if (panel == nullptr) continue;
-    if (panel->layout() != nullptr) panel->layout()->invalidate();
-    panel->updateGeometry();
+    if (auto* panel = qobject_cast<QWidget*>(child)) panel->updateGeometry();
   }
   grid_->invalidate();
   return grid_->hasHeightForWidth() ? grid_->totalHeightForWidth(width) : grid_->totalSizeHint().height();
