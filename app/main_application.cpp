@@ -13,11 +13,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QScreen>
-#include <QScrollBar>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -43,7 +43,6 @@ constexpr int kSpareRow = 11;
 
 constexpr int kAreaLines = 10;         // lines of a text area, where the screen allows
 constexpr int kFewestAreaLines = 5;    // lines of a text area on a short screen
-constexpr int kTallestView = 420;      // the result's most pixels before it scrolls
 constexpr int kShortestView = 60;      // the result's bound on a short screen: three lines
 constexpr int kTitleBarGuess = 40;     // the window frame's height before it is known
 constexpr int kProgressEveryMs = 200;  // refresh of the progress line
@@ -126,10 +125,7 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   // The three text areas line up, whatever the width of their captions.
   const int areaColumn = std::max({automaton_->areaColumnWidth(), transducer_->areaColumnWidth(),
                                    theta_->areaColumnWidth()});
-  for (LargeEntryFrame* panel : {static_cast<LargeEntryFrame*>(automaton_), static_cast<LargeEntryFrame*>(transducer_),
-                                 static_cast<LargeEntryFrame*>(theta_)}) {
-    panel->setAreaColumnWidth(areaColumn);
-  }
+  for (LargeEntryFrame* panel : textPanels()) panel->setAreaColumnWidth(areaColumn);
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(kProgressEveryMs);
@@ -208,8 +204,7 @@ int MainApplication::availableHeight() const {
 
 std::vector<LargeEntryFrame*> MainApplication::shownTextPanels() const {
   std::vector<LargeEntryFrame*> shown;
-  for (LargeEntryFrame* panel : {static_cast<LargeEntryFrame*>(automaton_), static_cast<LargeEntryFrame*>(transducer_),
-                                 static_cast<LargeEntryFrame*>(theta_)}) {
+  for (LargeEntryFrame* panel : textPanels()) {
     if (!panel->isHidden()) shown.push_back(panel);
   }
   return shown;
@@ -231,7 +226,7 @@ int MainApplication::neededHeight(int width) {
 void MainApplication::fitToPanels() {
   const int available = availableHeight();
   for (LargeEntryFrame* panel : shownTextPanels()) panel->setVisibleLines(kAreaLines);
-  result_->setTallestView(kTallestView);
+  result_->setTallestView(ResultFrame::kTallestView);
   const int width = std::max(800, grid_->totalSizeHint().width());
   int excess = neededHeight(width) - available;
 

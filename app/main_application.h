@@ -94,6 +94,7 @@ class MainApplication : public QWidget {
   // the user cannot resize.
   void fitToPanels();
   int neededHeight(int width);
+  std::array<LargeEntryFrame*, 3> textPanels() const { return {automaton_, transducer_, theta_}; }
   std::vector<LargeEntryFrame*> shownTextPanels() const;
   void showAnswer(int question, const ResultRecord& answer);
   // Locks or unlocks every input, with the busy cursor over them.

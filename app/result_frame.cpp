@@ -25,7 +25,6 @@ namespace vandrel::gui {
 namespace {
 
 constexpr int kWrapWidth = 777;      // pixels per line of text
-constexpr int kTallestView = 420;    // beyond this the text scrolls, on a tall screen
 
 // The text view, with its viewport margins open to the panel.
 class ResultView : public QTextEdit {

@@ -17,6 +17,9 @@ namespace vandrel::gui {
 
 class ResultFrame : public QFrame {
  public:
+  // The most pixels the text takes before it scrolls, on a tall screen.
+  static constexpr int kTallestView = 420;
+
   explicit ResultFrame(QWidget* parent = nullptr);
 
   // Plain text: the normal look and the text as it is.

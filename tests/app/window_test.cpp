@@ -98,6 +98,7 @@ class WindowTest : public QObject {
   void stopEndsALongRequest_data();
   void stopEndsALongRequest();
   void closingStopsTheComputation();
+  void progressLineShowsWorkOnlyWhenReported();
   void helpTexts_data();
   void helpTexts();
   void helpTextsAroundTheirFreeParts();
@@ -672,6 +673,11 @@ void WindowTest::closingStopsTheComputation() {
   w.close();
   QVERIFY(w.waitForComputation(30));
   QVERIFY(interrupted->load());
+}
+
+void WindowTest::progressLineShowsWorkOnlyWhenReported() {
+  QCOMPARE(progressLine(0, 0), QString("Elapsed: 0 s"));
+  QCOMPARE(progressLine(75, 1234567), QString("Elapsed: 75 s, work done: 1,234,567 steps"));
 }
 
 namespace {
