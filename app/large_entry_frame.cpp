@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <algorithm>
 
 #include "app/text_file.h"
 
@@ -14,13 +15,18 @@ namespace vandrel::gui {
 
 namespace {
 
+// Fixes the area to 40 characters by `lines` lines.
+void sizeArea(QPlainTextEdit* area, int lines) {
+  const QFontMetrics metrics(area->font());
+  const int margins = 2 * (area->frameWidth() + int(area->document()->documentMargin()));
+  area->setFixedSize(metrics.horizontalAdvance(QLatin1Char('0')) * 40 + margins, metrics.lineSpacing() * lines + margins);
+}
+
 QPlainTextEdit* makeArea(QWidget* parent) {
   auto* area = new QPlainTextEdit(parent);
   area->setLineWrapMode(QPlainTextEdit::NoWrap);
   area->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  const QFontMetrics metrics(area->font());
-  const int margins = 2 * (area->frameWidth() + int(area->document()->documentMargin()));
-  area->setFixedSize(metrics.horizontalAdvance(QLatin1Char('0')) * 40 + margins, metrics.lineSpacing() * 10 + margins);
+  sizeArea(area, 10);
   area->setTabChangesFocus(true);
   return area;
 }
@@ -34,23 +40,34 @@ LargeEntryFrame::LargeEntryFrame(const QString& requestLabel, const QString& but
     : PanelFrame(parent),
       patterns_(std::move(patterns)),
       area_(makeArea(this)),
+      areaCaption_(new QLabel(areaLabel, this)),
       button_(new QPushButton(buttonText, this)),
       chooseFile_(openFileDialog) {
   auto* grid = new QGridLayout(this);
+  tighten(grid);
   auto* request = new QLabel(requestLabel, this);
-  auto* areaCaption = new QLabel(areaLabel, this);
   request->setTextFormat(Qt::PlainText);
-  areaCaption->setTextFormat(Qt::PlainText);
+  areaCaption_->setTextFormat(Qt::PlainText);
   grid->addWidget(request, 0, 0, Qt::AlignCenter);
   grid->addWidget(button_, 1, 0, Qt::AlignCenter);
-  grid->addWidget(areaCaption, 0, 1, Qt::AlignCenter);
-  grid->addWidget(area_, 1, 1);
+  grid->addWidget(areaCaption_, 0, 1, Qt::AlignCenter);
+  grid->addWidget(area_, 1, 1, Qt::AlignHCenter);
   grid->setColumnStretch(0, 1);
 
   showLook(TextLook::Plain);
   connect(area_, &QPlainTextEdit::textChanged, this, &LargeEntryFrame::validate);
   connect(button_, &QPushButton::clicked, this, &LargeEntryFrame::chooseAndLoadFile);
 }
+
+QGridLayout* LargeEntryFrame::grid() const { return static_cast<QGridLayout*>(layout()); }
+
+void LargeEntryFrame::setVisibleLines(int lines) { sizeArea(area_, lines); }
+
+int LargeEntryFrame::areaColumnWidth() const {
+  return std::max(area_->width(), areaCaption_->sizeHint().width());
+}
+
+void LargeEntryFrame::setAreaColumnWidth(int pixels) { grid()->setColumnMinimumWidth(1, pixels); }
 
 QString LargeEntryFrame::get_data() const { return area_->toPlainText().trimmed(); }
 
@@ -80,10 +97,7 @@ void LargeEntryFrame::validate() {
 void LargeEntryFrame::showLook(TextLook look) {
   look_ = look;
   const QColor colour = look == TextLook::Valid ? QColor(LIGHTGREEN) : look == TextLook::Bad ? QColor(LIGHTRED) : QColor(Qt::white);
-  QPalette palette = area_->palette();
-  palette.setColor(QPalette::Base, colour);
-  palette.setColor(QPalette::Text, Qt::black);
-  area_->setPalette(palette);
+  setColours(area_, QPalette::Base, colour, QPalette::Text, Qt::black);
 }
 
 AutomatonFrame::AutomatonFrame(QWidget* parent)

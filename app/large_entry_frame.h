@@ -4,6 +4,7 @@
 // Tested by tests/app/panels_test.cpp.
 #pragma once
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,17 +33,26 @@ class LargeEntryFrame : public PanelFrame {
   void loadFile(const QString& path);
   void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
 
+  // Lines of text the area shows: 10 where the screen allows, fewer on a short one.
+  void setVisibleLines(int lines);
+  // The width of the area's column, which its caption may widen; the window
+  // gives every panel the widest, so the three areas line up.
+  int areaColumnWidth() const;
+  void setAreaColumnWidth(int pixels);
+
   TextLook look() const { return look_; }
   QPlainTextEdit* area() const { return area_; }
   QPushButton* fileButton() const { return button_; }
 
  private:
   void chooseAndLoadFile();
+  QGridLayout* grid() const;
   void validate();
   void showLook(TextLook look);
 
   QStringList patterns_;      // tried in order by the live validation
-  QPlainTextEdit* area_;      // the text; 40 characters by 10 lines, no wrapping
+  QPlainTextEdit* area_;      // the text; 40 characters by 10 lines (fewer on short screens), no wrapping
+  QLabel* areaCaption_;       // above the area
   QPushButton* button_;       // opens the file dialog
   FileChooser chooseFile_;    // the file dialog, or a test's stand-in
   TextLook look_ = TextLook::Plain;  // the look last shown

@@ -16,4 +16,17 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
   if (role == QPalette::Window) widget->setAutoFillBackground(true);
 }
 
+void setColours(QWidget* widget, QPalette::ColorRole backgroundRole, const QColor& background,
+                QPalette::ColorRole textRole, const QColor& text) {
+  QPalette palette = widget->palette();
+  palette.setColor(textRole, text);
+  widget->setPalette(palette);
+  setBackground(widget, backgroundRole, background);
+}
+
+void tighten(QLayout* layout) {
+  layout->setContentsMargins(6, 3, 6, 3);
+  layout->setSpacing(3);
+}
+
 }  // namespace vandrel::gui

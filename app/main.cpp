@@ -1,7 +1,6 @@
 // vandrel-gui: builds the window, shows the Home page and runs the event loop
 // until the window is closed. Nothing else is set up: no configuration, no
-// files. Closing the window ends the program; an abandoned computation ends
-// with it.
+// files. Closing the window stops a running computation and ends the program.
 // Covered by tests/app/window_test.cpp (the window) and scripts/screenshots.sh.
 #include <QApplication>
 #include <cstdio>
@@ -21,8 +20,9 @@ int main(int argc, char* argv[]) {
   }
   window.show();
   const int status = QApplication::exec();
-  // An abandoned computation stops within moments of its interruption; one
-  // that does not must not run while static objects are destroyed.
-  if (!vandrel::wait_for_abandoned_computations(2.0)) std::quick_exit(status);
+  // A stopped computation ends within moments of its interruption; one that
+  // does not must not run while static objects are destroyed.
+  window.stopComputation();
+  if (!window.waitForComputation(2.0) || !vandrel::wait_for_abandoned_computations(2.0)) std::quick_exit(status);
   return status;
 }

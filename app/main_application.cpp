@@ -1,22 +1,28 @@
 // The window and its question flow. Panels sit in one grid column, one per
-// row; hiding a panel keeps its row, so it reappears in place. The outer layout
-// fixes the window to the size its visible panels need (never below 800 by
-// 200), which is how the height follows the panels while the user cannot
-// resize. A submission runs get_response on this thread after one pass over
-// the waiting events (user input excluded, so a second click cannot start a
-// nested request) has shown "Calculating...".
+// row; hiding a panel keeps its row, so it reappears in place. After every
+// change the window fixes its size to what its visible panels need (never
+// below 800 by 200), so the height follows the panels while the user cannot
+// resize; on a screen too short for that, the text areas lose a few lines,
+// then the result view shrinks, and only then does the page scroll. A
+// submission runs get_response on a thread of its own (BackgroundRequest):
+// the inputs are locked, a timer shows the elapsed time and the work done,
+// Stop interrupts the computation, and the answer arrives as an event.
 // Tested by tests/app/window_test.cpp.
 #include "app/main_application.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
+#include "app/looks.h"
 #include "app/text_file.h"
 #include "requests/handlers.h"
 
@@ -28,21 +34,18 @@ QString chooseFolderWithDialog(QWidget* parent, const QString& title) {
   return QFileDialog::getExistingDirectory(parent, title);
 }
 
-// Shows the busy cursor for the lifetime of the object.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 Value optionalValue(const std::optional<std::int64_t>& v) { return v ? Value(*v) : Value(std::monostate{}); }
 Value optionalValue(const std::optional<double>& v) { return v ? Value(*v) : Value(std::monostate{}); }
 Value textValue(const QString& text) { return text.toStdString(); }
 
 // The empty grid row under the submission bar.
 constexpr int kSpareRow = 11;
+
+constexpr int kAreaLines = 10;         // lines of a text area, where the screen allows
+constexpr int kFewestAreaLines = 5;    // lines of a text area on a short screen
+constexpr int kShortestView = 60;      // the result's bound on a short screen: three lines
+constexpr int kTitleBarGuess = 40;     // the window frame's height before it is known
+constexpr int kProgressEveryMs = 200;  // refresh of the progress line
 
 // The last position of the property list offered for each question.
 int lastPropertyFor(int question) {
@@ -67,21 +70,28 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   setWindowTitle(QStringLiteral("Vandrel Local Version"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSizeConstraint(QLayout::SetFixedSize);
-  auto* content = new QWidget(this);
-  content->setMinimumSize(800, 200);
-  outer->addWidget(content);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll_);
+  auto* content = content_ = new QWidget;
+  scroll_->setWidget(content);
   auto* grid = grid_ = new QGridLayout(content);
+  grid->setContentsMargins(6, 6, 6, 6);
+  grid->setSpacing(4);
   grid->setColumnStretch(0, 1);
   // Below the last panel: takes the spare height on the Home page, so the
   // panels stay together at the top of a window held at its minimum height.
   grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), kSpareRow, 0);
 
   auto* bar = new QFrame(content);
+  pageBar_ = bar;
   bar->setFrameShape(QFrame::Panel);
   bar->setFrameShadow(QFrame::Raised);
   bar->setLineWidth(2);
   auto* buttons = new QHBoxLayout(bar);
+  tighten(buttons);
   const char* pageNames[] = {"Home", "Automata Format", "Transducer Format", "Trajectory Format",
                              "Antimorphism Format", "Technical Notes", "Credits"};
   for (int page = 1; page <= 7; ++page) {
@@ -112,6 +122,15 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   QWidget* rows[] = {question_, automaton_, construction_, approximation_, property_,
                      fixedType_, transducer_, theta_,      submission_};
   for (int i = 0; i < 9; ++i) grid->addWidget(rows[i], i + 2, 0);
+  // The three text areas line up, whatever the width of their captions.
+  const int areaColumn = std::max({automaton_->areaColumnWidth(), transducer_->areaColumnWidth(),
+                                   theta_->areaColumnWidth()});
+  for (LargeEntryFrame* panel : textPanels()) panel->setAreaColumnWidth(areaColumn);
+
+  ticker_ = new QTimer(this);
+  ticker_->setInterval(kProgressEveryMs);
+  connect(ticker_, &QTimer::timeout, this, &MainApplication::showProgress);
+  connect(result_->stopButton(), &QPushButton::clicked, this, &MainApplication::stopComputation);
 
   connect(question_->list(), &QComboBox::currentIndexChanged, this, &MainApplication::reactToQuestionChange);
   connect(property_->list(), &QComboBox::currentIndexChanged, this, &MainApplication::reactToPropChange);
@@ -169,11 +188,69 @@ void MainApplication::reactToPropChange() {
   fitToPanels();
 }
 
-void MainApplication::fitToPanels() {
-  // Hiding a panel only posts a layout request; recompute the sizes now, so
-  // the window has its new size before anything is painted.
+void MainApplication::setAvailableHeight(int pixels) {
+  availableHeight_ = pixels;
+  fitToPanels();
+}
+
+int MainApplication::availableHeight() const {
+  if (availableHeight_ > 0) return availableHeight_;
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr) return QWIDGETSIZE_MAX;
+  const int frame = isVisible() && frameGeometry().height() > height() ? frameGeometry().height() - height()
+                                                                        : kTitleBarGuess;
+  return shownOn->availableGeometry().height() - frame;
+}
+
+std::vector<LargeEntryFrame*> MainApplication::shownTextPanels() const {
+  std::vector<LargeEntryFrame*> shown;
+  for (LargeEntryFrame* panel : textPanels()) {
+    if (!panel->isHidden()) shown.push_back(panel);
+  }
+  return shown;
+}
+
+int MainApplication::neededHeight(int width) {
+  // A panel's size changes (hidden rows, fewer lines) reach the grid only
+  // through a posted event; recompute them now, so the window has its new
+  // size before anything is painted.
+  // Nested layouts keep their own cached sizes, so every one is invalidated.
+  for (QLayout* layout : content_->findChildren<QLayout*>()) layout->invalidate();
+  for (QObject* child : content_->children()) {
+    if (auto* panel = qobject_cast<QWidget*>(child)) panel->updateGeometry();
+  }
   grid_->invalidate();
-  grid_->parentWidget()->updateGeometry();  // drops the outer layout's cached hint
+  return grid_->hasHeightForWidth() ? grid_->totalHeightForWidth(width) : grid_->totalSizeHint().height();
+}
+
+void MainApplication::fitToPanels() {
+  const int available = availableHeight();
+  for (LargeEntryFrame* panel : shownTextPanels()) panel->setVisibleLines(kAreaLines);
+  result_->setTallestView(ResultFrame::kTallestView);
+  const int width = std::max(800, grid_->totalSizeHint().width());
+  int excess = neededHeight(width) - available;
+
+  // The text areas scroll by themselves: they give up lines first.
+  const std::vector<LargeEntryFrame*> textPanels = shownTextPanels();
+  if (excess > 0 && !textPanels.empty()) {
+    const int line = QFontMetrics(automaton_->area()->font()).lineSpacing();
+    const int perArea = (excess + int(textPanels.size()) * line - 1) / (int(textPanels.size()) * line);
+    const int lines = std::max(kFewestAreaLines, kAreaLines - perArea);
+    for (LargeEntryFrame* panel : textPanels) panel->setVisibleLines(lines);
+    excess = neededHeight(width) - available;
+  }
+  if (excess > 0 && !result_->isHidden()) {
+    result_->setTallestView(std::max(kShortestView, result_->viewHeight() - excess));
+    excess = neededHeight(width) - available;
+  }
+
+  // Still too tall: the page scrolls, within a window as tall as the screen.
+  const int needed = neededHeight(width);
+  const bool scrolls = excess > 0;
+  content_->setMinimumSize(width, std::max(200, needed));
+  scroll_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const int scrollBar = scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+  setFixedSize(width + scrollBar, std::max(200, scrolls ? available : needed));
   layout()->activate();
 }
 
@@ -198,18 +275,67 @@ RequestRecord MainApplication::buildRequest() const {
 }
 
 void MainApplication::collect_data() {
+  if (request_) return;  // one request at a time
   const RequestRecord data = buildRequest();
+  requestQuestion_ = int(data.integer(field::question).value_or(0));
   result_->setResult(QStringLiteral("Calculating... this may take a while"));
+  setBusy(true);
+  clock_.start();
+  request_ = std::make_unique<BackgroundRequest>(respond_, data, this);
+  showProgress();
+  ticker_->start();
   fitToPanels();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  repaint();
+}
+
+void MainApplication::stopComputation() {
+  if (request_) request_->stop();
+}
+
+bool MainApplication::waitForComputation(double seconds) const { return !request_ || request_->waitFor(seconds); }
+
+void MainApplication::customEvent(QEvent* event) {
+  if (event->type() == BackgroundRequest::finishedEvent()) {
+    finishRequest();
+    return;
+  }
+  QWidget::customEvent(event);
+}
+
+void MainApplication::closeEvent(QCloseEvent* event) {
+  stopComputation();  // nobody is left to see its answer
+  QWidget::closeEvent(event);
+}
+
+void MainApplication::setBusy(bool busy) {
+  for (QWidget* input : std::initializer_list<QWidget*>{pageBar_, question_, automaton_, construction_, approximation_,
+                                                        property_, fixedType_, transducer_, theta_, submission_}) {
+    input->setEnabled(!busy);
+  }
+  // Disabled widgets show the cursor of the page; Stop keeps its own arrow.
+  if (busy) {
+    content_->setCursor(Qt::WaitCursor);
+  } else {
+    content_->unsetCursor();
+  }
+}
+
+void MainApplication::showProgress() {
+  if (!request_) return;
+  result_->showProgress(progressLine(clock_.elapsed() / 1000, request_->workDone()));
+}
+
+void MainApplication::finishRequest() {
+  if (!request_ || !request_->finished()) return;
+  ticker_->stop();
+  const std::unique_ptr<BackgroundRequest> done = std::move(request_);
+  result_->hideProgress();
+  setBusy(false);
   try {
-    ResultRecord answer;
-    {
-      BusyCursor busy;
-      answer = respond_(data);
+    if (done->stopRequested()) {
+      result_->setResult(error(STOPPED_MESSAGE.toStdString()));
+    } else {
+      showAnswer(requestQuestion_, done->answer());
     }
-    showAnswer(int(data.integer(field::question).value_or(0)), answer);
   } catch (const std::exception& failure) {
     result_->setResult(error_for_failure(failure));
   } catch (...) {

@@ -1,17 +1,24 @@
 // The window: a bar of seven page buttons over the Home page (question,
 // input panels, submission bar and result) or one of six help pages. It shows
 // and hides panels as the question and property change, builds the request
-// record, asks for the answer and shows it, or writes a long construction
-// answer to a file.
+// record, asks for the answer on a thread of its own and shows it (or writes a
+// long construction answer to a file); meanwhile it shows the elapsed time and
+// the work done, and a Stop button.
 // Tested by tests/app/window_test.cpp.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "app/background_request.h"
 #include "app/help_pages.h"
 #include "app/large_entry_frame.h"
 #include "app/number_frames.h"
@@ -21,6 +28,9 @@
 #include "requests/records.h"
 
 namespace vandrel::gui {
+
+// Shown in the error look after Stop.
+inline const QString STOPPED_MESSAGE = QStringLiteral("The computation was stopped.");
 
 class MainApplication : public QWidget {
  public:
@@ -34,10 +44,25 @@ class MainApplication : public QWidget {
   static Responder defaultResponder();
   void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
 
+  // The client height the window may take, in pixels; 0 (the default) takes
+  // it from the screen. The window fits its panels within it: fewer lines in
+  // the text areas and a shorter result first, then a scrolled page.
+  void setAvailableHeight(int pixels);
+  int availableHeight() const;
+  QScrollArea* pageArea() const { return scroll_; }
+
   // Switches to page 1 (Home) to 7.
   void frame_show(int page);
-  // "Submit Request": build the record, ask, show or write the answer.
+  // "Submit Request": build the record and start answering it on its own
+  // thread; the inputs stay locked until the answer is shown or written.
   void collect_data();
+  // Whether a request is running.
+  bool isComputing() const { return request_ != nullptr; }
+  // "Stop": interrupts the running request, which then shows STOPPED_MESSAGE.
+  void stopComputation();
+  // Waits at most `seconds` for the running request to end; true when none
+  // runs. A program calls it before it exits.
+  bool waitForComputation(double seconds) const;
   // "Clear Data": empties the three text areas.
   void clear_data();
   // The record of the panels' current values, hidden panels included.
@@ -58,17 +83,38 @@ class MainApplication : public QWidget {
   ThetaFrame* thetaFrame() const { return theta_; }
   SubmissionFrame* submissionFrame() const { return submission_; }
 
+ protected:
+  void customEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void reactToQuestionChange();
   void reactToPropChange();
-  // Takes the height the visible panels need; the user cannot resize.
+  // Takes the height the visible panels need, within the available height;
+  // the user cannot resize.
   void fitToPanels();
+  int neededHeight(int width);
+  std::array<LargeEntryFrame*, 3> textPanels() const { return {automaton_, transducer_, theta_}; }
+  std::vector<LargeEntryFrame*> shownTextPanels() const;
   void showAnswer(int question, const ResultRecord& answer);
+  // Locks or unlocks every input, with the busy cursor over them.
+  void setBusy(bool busy);
+  void showProgress();
+  void finishRequest();
 
   Responder respond_;            // asks for the answer of a request
   FolderChooser chooseFolder_;   // the folder dialog, or a test's stand-in
   bool built_ = false;           // reactions ignore notifications before this
+  int availableHeight_ = 0;      // client pixels the window may take; 0: the screen's
+  QScrollArea* scroll_ = nullptr;  // scrolls the page when the screen is too short
+  QWidget* content_ = nullptr;     // the page: every panel
   QGridLayout* grid_ = nullptr;  // one panel per row in one stretching column
+  QWidget* pageBar_ = nullptr;   // the seven page buttons
+
+  std::unique_ptr<BackgroundRequest> request_;  // the running request; null when idle
+  int requestQuestion_ = 0;                     // the question of the running request
+  QElapsedTimer clock_;                         // time since the request started
+  QTimer* ticker_ = nullptr;                    // refreshes the progress line
 
   std::array<QPushButton*, 7> pageButtons_{};        // "Home" to "Credits"
   std::array<InstructionFrame*, 6> helpPages_{};     // pages 2 to 7, all in grid row 1

@@ -1,5 +1,6 @@
 // Number panels. A row's look is a field background: green when the entry's
-// rule accepts its text, white otherwise. The approximation panel evaluates
+// rule accepts its text, white otherwise, always with black text (a dark
+// theme's light text would vanish on either). The approximation panel evaluates
 // once when built (its defaults show green); the construction entries keep the
 // plain look until the first change.
 // Tested by tests/app/panels_test.cpp.
@@ -14,6 +15,7 @@ namespace vandrel::gui {
 
 NumberEntriesFrame::NumberEntriesFrame(const QString& heading, QWidget* parent) : PanelFrame(parent) {
   auto* grid = new QGridLayout(this);
+  tighten(grid);
   auto* title = new QLabel(heading, this);
   title->setTextFormat(Qt::PlainText);
   grid->addWidget(title, 0, 0, 1, 2, Qt::AlignCenter);
@@ -37,7 +39,8 @@ QLineEdit* NumberEntriesFrame::addRow(const QString& label, Qt::Alignment labelA
 
 void NumberEntriesFrame::evaluate() {
   for (const Row& row : rows_) {
-    setBackground(row.entry, QPalette::Base, row.valid(row.entry->text()) ? QColor(LIGHTGREEN) : QColor(Qt::white));
+    const QColor background = row.valid(row.entry->text()) ? QColor(LIGHTGREEN) : QColor(Qt::white);
+    setColours(row.entry, QPalette::Base, background, QPalette::Text, Qt::black);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "app/screenshot.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 
 #include "app/main_application.h"
@@ -17,12 +18,30 @@ void settle() {
   for (int pass = 0; pass < 5; ++pass) QApplication::processEvents();
 }
 
+void submitAndWait(MainApplication& window) {
+  window.collect_data();
+  QElapsedTimer clock;
+  clock.start();
+  while (window.isComputing() && clock.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // A satisfaction question on the automaton of the Automata Format page.
 void submitSampleRequest(MainApplication& window) {
   window.questionFrame()->list()->setCurrentIndex(1);
   window.automatonFrame()->setText(QStringLiteral("@NFA 2 * 1\n1 a 2\n2 b 2"));
   window.propertySelectorFrame()->setProperty(1);
-  window.collect_data();
+  submitAndWait(window);
+}
+
+// The tallest set of panels, satisfaction of a theta-transducer property,
+// with its two-line answer.
+void submitThetaRequest(MainApplication& window) {
+  window.questionFrame()->list()->setCurrentIndex(1);
+  window.propertySelectorFrame()->setProperty(5);
+  window.automatonFrame()->setText(QStringLiteral("acgt"));
+  window.transducerFrame()->setText(QStringLiteral("@Transducer 0\n0 a a 0\n0 c c 0\n0 g g 0\n0 t t 0"));
+  window.thetaFrame()->setText(QStringLiteral("@Theta\na t\ng c"));
+  submitAndWait(window);
 }
 
 }  // namespace
@@ -39,6 +58,9 @@ bool grabWindow(MainApplication& window, const GrabRequest& request) {
   if (request.page == QStringLiteral("home")) {
     window.frame_show(1);
     submitSampleRequest(window);
+  } else if (request.page == QStringLiteral("theta")) {
+    window.frame_show(1);
+    submitThetaRequest(window);
   } else {
     bool ok = false;
     const int page = request.page.toInt(&ok);

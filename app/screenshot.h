@@ -1,6 +1,7 @@
 // The hidden "--grab PAGE FILE" mode of vandrel-gui, used by
 // scripts/screenshots.sh: it sets up a page, saves a picture of the window as
-// PNG and quits. Page "home" submits a sample satisfaction request first.
+// PNG and quits. Page "home" submits a sample satisfaction request first,
+// page "theta" a satisfaction request with the tallest set of panels.
 // Covered by scripts/screenshots.sh.
 #pragma once
 
@@ -12,7 +13,7 @@ namespace vandrel::gui {
 class MainApplication;
 
 struct GrabRequest {
-  QString page;  // "home" or a page number 1 to 7
+  QString page;  // "home", "theta" or a page number 1 to 7
   QString file;  // where the PNG goes
 };
 

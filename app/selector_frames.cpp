@@ -12,6 +12,7 @@ namespace vandrel::gui {
 SelectorFrame::SelectorFrame(const QString& label, const QStringList& entries, int widthInCharacters, QWidget* parent)
     : PanelFrame(parent), list_(new CenteredComboBox(entries, widthInCharacters, this)) {
   auto* column = new QVBoxLayout(this);
+  tighten(column);
   auto* caption = new QLabel(label, this);
   caption->setTextFormat(Qt::PlainText);
   column->addWidget(caption, 0, Qt::AlignHCenter);

@@ -18,6 +18,7 @@ SubmissionFrame::SubmissionFrame(QWidget* parent)
   auto* caption = new QLabel(QStringLiteral("Time Limit in Seconds:"), this);
   caption->setTextFormat(Qt::PlainText);
   auto* grid = new QGridLayout(this);
+  tighten(grid);
   grid->addWidget(submit_, 0, 0);
   grid->addWidget(clear_, 0, 1);
   grid->addWidget(caption, 0, 2, Qt::AlignRight | Qt::AlignVCenter);

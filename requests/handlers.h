@@ -73,7 +73,9 @@ ResultRecord get_response(const RequestRecord& data, const HandlerTable& handler
 // nullopt once the limit expires; the abandoned worker is then asked to stop
 // at its next orvex::checkInterrupt() and its result is dropped. The worker
 // owns copies of the handler and the record, so it shares nothing with later
-// requests.
+// requests. A caller armed for interruption that is asked to stop while it
+// waits stops the worker the same way and gets orvex::Interrupted; the worker
+// counts its work into the caller's work counter, if it has one.
 std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& handler, const RequestRecord& data);
 
 // Waits at most `seconds` for every worker, abandoned ones included, to end;

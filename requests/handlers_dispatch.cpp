@@ -95,6 +95,9 @@ void runOnWorker(const std::shared_ptr<LimitedRun>& run) {
 // deadline arithmetic cannot overflow.
 constexpr double kLongestTimedWait = 1e9;
 
+// How often a waiting caller looks at the limit and at its own interruption.
+constexpr std::chrono::milliseconds kInterruptPoll{10};
+
 // A whole-number field as a number: an integer, an integral real or a text
 // that spells a whole number, as the handlers read such fields.
 std::optional<std::int64_t> wholeNumber(const RequestRecord& data, std::string_view name) {
@@ -156,8 +159,13 @@ std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& h
   auto run = std::make_shared<LimitedRun>(handler, data);
   workerStarted();
   try {
-    std::thread([run]() mutable {
-      runOnWorker(run);
+    // The caller's work counter goes along, so whoever watches the caller
+    // sees the worker's progress.
+    std::thread([run, counter = orvex::currentWorkCounter()]() mutable {
+      {
+        const orvex::WorkCounterScope counted(std::move(counter));
+        runOnWorker(run);
+      }
       run.reset();  // the worker's objects die before it reports its end
       workerFinished();
     }).detach();
@@ -168,15 +176,21 @@ std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& h
 
   std::unique_lock lock(run->mutex);
   auto reported = [&] { return run->done; };
-  if (seconds <= kLongestTimedWait) {
-    const auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(seconds > 0 ? seconds : 0.0));
-    if (!run->finished.wait_until(lock, std::chrono::steady_clock::now() + wait, reported)) {
+  const bool bounded = seconds <= kLongestTimedWait;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(bounded && seconds > 0 ? seconds : 0.0));
+  // The wait is cut in slices so that a caller that is itself interruptible
+  // (a window's Stop) passes its interruption on to the worker.
+  while (!run->finished.wait_for(lock, kInterruptPoll, reported)) {
+    if (orvex::interruptRequested()) {
+      run->stop->store(true);
+      throw orvex::Interrupted();
+    }
+    if (bounded && std::chrono::steady_clock::now() >= deadline) {
       run->stop->store(true);
       return std::nullopt;
     }
-  } else {
-    run->finished.wait(lock, reported);
   }
   if (run->failure) std::rethrow_exception(run->failure);
   return std::move(run->result);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the window: the Home page with the answer to a
-# sample satisfaction request, and the "Automata Format" help page. The window
+# Takes the pictures of the window for the README and the manual: the Home page
+# with the answer to a sample satisfaction request, the "Automata Format" help
+# page, and the tallest set of panels on a 1366 by 768 laptop screen. The window
 # runs under a virtual X server (xvfb-run) and saves its own picture through
 # the hidden "--grab PAGE FILE" option of vandrel-gui.
 set -euo pipefail
@@ -14,9 +15,10 @@ mkdir -p docs/images
 
 grab() {
   # -a picks a free display; stdin closed so the loop's input is left alone.
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$gui" --grab "$1" "$2" < /dev/null
+  xvfb-run -a -s "-screen 0 ${3:-1280x1024}x24" "$gui" --grab "$1" "$2" < /dev/null
   echo "saved $2"
 }
 
 grab home docs/images/home.png
 grab 2 docs/images/help-automata-format.png
+grab theta docs/images/theta-on-a-laptop.png 1366x768

@@ -8,11 +8,15 @@
 // caller that already answers "out of memory" answers it here too, long before
 // the machine runs short. A runner arms a thread with its own budget through a
 // MemoryBudgetScope (the request layer gives each request one); charges on a
-// thread that was never armed are counted without a limit.
+// thread that was never armed are counted without a limit. A runner may also
+// arm a thread with a WorkCounter, which the WorkTickers of that thread
+// advance, to show on another thread how much work was done so far.
 // Tested by tests/library/common_test.cpp.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -107,15 +111,53 @@ class MemoryCharge {
   std::size_t bytes_ = 0;  // charged and not yet given back
 };
 
+// Units of work done so far by the computations armed with it; read from
+// any thread (a window showing progress).
+using WorkCounter = std::shared_ptr<std::atomic<std::uint64_t>>;
+
+inline WorkCounter makeWorkCounter() { return std::make_shared<std::atomic<std::uint64_t>>(0); }
+
+namespace detail {
+// Counter of the current thread; null when no runner armed one.
+inline thread_local WorkCounter armedWorkCounter;
+}  // namespace detail
+
+// The counter of the current thread (null when none), so a runner can arm the
+// threads it starts with the same one.
+inline const WorkCounter& currentWorkCounter() { return detail::armedWorkCounter; }
+
+// Adds units of work to the counter of the current thread, if it has one.
+inline void reportWork(std::size_t units) {
+  if (std::atomic<std::uint64_t>* counter = detail::armedWorkCounter.get()) {
+    counter->fetch_add(units, std::memory_order_relaxed);
+  }
+}
+
+// Arms the current thread with a counter for the scope's lifetime; scopes nest.
+class WorkCounterScope {
+ public:
+  explicit WorkCounterScope(WorkCounter counter) : previous_(std::move(detail::armedWorkCounter)) {
+    detail::armedWorkCounter = std::move(counter);
+  }
+  ~WorkCounterScope() { detail::armedWorkCounter = std::move(previous_); }
+  WorkCounterScope(const WorkCounterScope&) = delete;
+  WorkCounterScope& operator=(const WorkCounterScope&) = delete;
+
+ private:
+  WorkCounter previous_;  // restored when the scope ends
+};
+
 // Counts units of work (arcs created, elements visited) and checks for
 // interruption once per kInterruptEvery units, so that a loop whose single
-// steps can be huge (a state with a million arcs) still stops promptly.
+// steps can be huge (a state with a million arcs) still stops promptly. The
+// units also go to the thread's work counter at each check.
 class WorkTicker {
  public:
   static constexpr std::size_t kInterruptEvery = 4096;
   void tick(std::size_t units = 1) {
     pending_ += units;
     if (pending_ >= kInterruptEvery) {
+      reportWork(pending_);
       pending_ = 0;
       checkInterrupt();
     }

@@ -27,10 +27,15 @@ namespace detail {
 inline thread_local std::atomic<bool>* armedInterruptFlag = nullptr;
 }  // namespace detail
 
+// Whether the runner of the current thread asked it to stop.
+inline bool interruptRequested() {
+  const std::atomic<bool>* flag = detail::armedInterruptFlag;
+  return flag != nullptr && flag->load(std::memory_order_relaxed);
+}
+
 // Throws Interrupted when the runner of the current thread asked it to stop.
 inline void checkInterrupt() {
-  const std::atomic<bool>* flag = detail::armedInterruptFlag;
-  if (flag != nullptr && flag->load(std::memory_order_relaxed)) throw Interrupted();
+  if (interruptRequested()) throw Interrupted();
 }
 
 // Arms the current thread with a flag for the scope's lifetime; scopes nest.

@@ -1,5 +1,8 @@
 // Validation of the window's texts and numbers without a window: comment
-// removal, the six patterns, number entries, and the text files.
+// removal, the six patterns, number entries, the text files, and the colour
+// every example of the documents earns when pasted.
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -29,6 +32,8 @@ class ValidationTest : public QObject {
   void timeLimit();
   void loadingTextFiles();
   void writingWholeFiles();
+  void documentExamples_data();
+  void documentExamples();
 };
 
 void ValidationTest::commentRemoval_data() {
@@ -227,6 +232,66 @@ void ValidationTest::writingWholeFiles() {
   QVERIFY(!QFile::exists(dir.filePath("no-such-folder")));
   QVERIFY(!writeWholeFile(dir.path(), words));  // a folder cannot be replaced
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Vandrel-Result-42"});
+}
+
+namespace {
+
+QString documentText(const QString& name) {
+  QFile file(QStringLiteral(VANDREL_SOURCE_DIR "/docs/") + name);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+// The patterns of the area a fenced block's kind is pasted into.
+QStringList patternsFor(const QString& kind) {
+  if (kind.startsWith("automaton")) return AUTOMATON_PATTERNS;
+  if (kind.startsWith("transducer")) return TRANSDUCER_PATTERNS;
+  if (kind.startsWith("theta")) return THETA_PATTERNS;
+  return {};
+}
+
+}  // namespace
+
+// Every fenced block of the documents says what it is: an example for an area
+// (which must turn green), a form the documents say stays white ("-white"), or
+// plain text. Inline expressions and trajectories must turn green too.
+void ValidationTest::documentExamples_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("text");
+  static const QRegularExpression fenced(R"((?ms)^([ \t]*)```([^\n]*)\n(.*?)^[ \t]*```[ \t]*$)");
+  static const QRegularExpression inlineCode(R"(`([^`\n]+)`)");
+  static const QRegularExpression expression(R"(^[0-9A-Za-z()+*^]*[0-9A-Za-z][0-9A-Za-z()+*^]*$)");
+  static const QRegularExpression trajectory(R"(^(?=.*[01])[01()*+ ]*[*+][01()*+ ]*$)");
+  for (const QString name : {"manual.md", "orvex-format.md"}) {
+    QString text = documentText(name);
+    QVERIFY2(!text.isEmpty(), qPrintable(name));
+    int blocks = 0;
+    for (const QRegularExpressionMatch& m : fenced.globalMatch(text)) {
+      QString body = m.captured(3);
+      body.replace(QRegularExpression("(?m)^" + QRegularExpression::escape(m.captured(1))), QString());
+      QTest::addRow("%s block %d (%s)", qPrintable(name), ++blocks, qPrintable(m.captured(2))) << m.captured(2) << body;
+    }
+    QVERIFY(blocks > 0);
+    text.remove(fenced);
+    for (const QRegularExpressionMatch& m : inlineCode.globalMatch(text)) {
+      const QString code = m.captured(1);
+      if (expression.match(code).hasMatch()) {
+        QTest::addRow("%s: %s", qPrintable(name), qPrintable(code)) << "automaton" << code;
+      } else if (trajectory.match(code).hasMatch()) {
+        QTest::addRow("%s: %s", qPrintable(name), qPrintable(code)) << "transducer" << code;
+      }
+    }
+  }
+}
+
+void ValidationTest::documentExamples() {
+  QFETCH(QString, kind);
+  QFETCH(QString, text);
+  if (kind == "text") return;  // an answer or an output, not an input
+  const QStringList patterns = patternsFor(kind);
+  QVERIFY2(!patterns.isEmpty(), qPrintable("a block must say what it is, not \"" + kind + "\""));
+  const TextLook expected = kind.endsWith("-white") ? TextLook::Plain : TextLook::Valid;
+  QCOMPARE(validateText(text, patterns), expected);
 }
 
 QTEST_APPLESS_MAIN(ValidationTest)

@@ -4,12 +4,20 @@
 // dialog.
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "app/main_application.h"
+#include "common/budget.h"
 #include "common/interrupt.h"
 #include "requests/handlers.h"
 
@@ -46,6 +54,17 @@ MainApplication::Responder answerWith(ResultRecord record) {
   return [record](const RequestRecord&) { return record; };
 }
 
+// Submits with the button, or directly when the button is not shown, and
+// waits for the answer.
+bool submit(MainApplication& w) {
+  if (w.isVisible()) {
+    QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  } else {
+    w.collect_data();
+  }
+  return QTest::qWaitFor([&] { return !w.isComputing(); }, 30000);
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -70,6 +89,19 @@ class WindowTest : public QObject {
   void cancelledOrFailedFolderShowsTheError();
   void clearDataEmptiesOnlyTheTextAreas();
   void helpPageThreePointsToAnExistingDocument();
+  void fitsALaptopScreen_data();
+  void fitsALaptopScreen();
+  void scrollsOnAShorterScreen();
+  void keepsTenLinesWhereTheScreenAllows();
+  void textAreasLineUpAndLongAnswersKeepTheWidth();
+  void darkPaletteStaysReadable();
+  void stopEndsALongRequest_data();
+  void stopEndsALongRequest();
+  void closingStopsTheComputation();
+  void progressLineShowsWorkOnlyWhenReported();
+  void helpTexts_data();
+  void helpTexts();
+  void helpTextsAroundTheirFreeParts();
 };
 
 void WindowTest::startsOnHomeWithOnlyTheQuestion() {
@@ -164,7 +196,7 @@ void WindowTest::pageSwitching() {
   MainApplication w(answerWith({{"result", "YES, the language satisfies the property"}, {"proof", ""}}));
   w.show();
   choose(w, 1, 5);
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QVERIFY(shown(w.resultFrame()));
 
   QTest::mouseClick(w.pageButton(4), Qt::LeftButton);
@@ -185,19 +217,16 @@ void WindowTest::pageSwitching() {
 
 void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
   RequestRecord sent;
-  bool calculatingShown = false;
-  bool busyCursor = false;
-  MainApplication* window = nullptr;
+  std::atomic<bool> entered = false;
+  std::atomic<bool> release = false;
   MainApplication w([&](const RequestRecord& data) {
     sent = data;
-    calculatingShown = shown(window->resultFrame()) &&
-                       window->resultFrame()->text() == "Calculating... this may take a while";
-    busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    entered = true;
+    while (!release) QThread::msleep(1);
     return ResultRecord{{"result", "NO, the language does not satisfy the property"},
                         {"proof", "Witness: The words 'ab' and 'abb' violate the property"},
                         {"isSatisfied", false}};
   });
-  window = &w;
   w.show();
   choose(w, 4, 2);
   w.automatonFrame()->setText("  @NFA 2 * 1\n1 a 2\n2 b 2\n\n");
@@ -209,9 +238,26 @@ void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
   w.submissionFrame()->timeLimitEntry()->setText("-5");
   QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
 
-  QVERIFY(calculatingShown);
-  QVERIFY(busyCursor);
-  QVERIFY(!QApplication::overrideCursor());
+  // While it runs: the window answers, the inputs are locked under the busy
+  // cursor, and Stop is offered.
+  QTRY_VERIFY(entered);
+  QVERIFY(w.isComputing());
+  QVERIFY(shown(w.resultFrame()));
+  QCOMPARE(w.resultFrame()->text(), QString("Calculating... this may take a while"));
+  QTRY_VERIFY(w.resultFrame()->progressText().startsWith("Elapsed: "));
+  QVERIFY(w.resultFrame()->showsProgress());
+  QVERIFY(w.resultFrame()->stopButton()->isEnabled());
+  QCOMPARE(w.resultFrame()->stopButton()->cursor().shape(), Qt::ArrowCursor);
+  for (int p = Question; p <= Submission; ++p) QVERIFY(!panel(w, Panel(p))->isEnabled());
+  for (int page = 1; page <= 7; ++page) QVERIFY(!w.pageButton(page)->isEnabled());
+  QCOMPARE(w.automatonFrame()->parentWidget()->cursor().shape(), Qt::WaitCursor);
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);  // locked: no second request
+  release = true;
+  QTRY_VERIFY(!w.isComputing());
+
+  QVERIFY(!w.resultFrame()->showsProgress());
+  for (int p = Question; p <= Submission; ++p) QVERIFY(panel(w, Panel(p))->isEnabled());
+  QCOMPARE(w.automatonFrame()->parentWidget()->cursor().shape(), Qt::ArrowCursor);
   const std::vector<std::string> order{"question", "automata_text", "epsilon", "displacement", "dirichletT",
                                        "property_type", "s_int", "n_int", "l_int", "fixed_type",
                                        "theta_text", "transducer_text", "time_limit"};
@@ -238,7 +284,7 @@ void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
                                             "Witness: The words 'ab' and 'abb' violate the property"));
 
   w.submissionFrame()->timeLimitEntry()->setText("0.5");
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QCOMPARE(sent.real("time_limit"), std::optional<double>(0.5));
 }
 
@@ -282,7 +328,7 @@ void WindowTest::answerLooks() {
   });
   choose(w, 1, 1);
   w.submissionFrame()->timeLimitEntry()->setText("0.2");
-  w.collect_data();
+  QVERIFY(submit(w));
   QCOMPARE(w.resultFrame()->text(), text);
   QCOMPARE(w.resultFrame()->isErrorLook(), errorLook);
   QCOMPARE(w.resultFrame()->palette().color(QPalette::Window) == QColor(LIGHTRED), errorLook);
@@ -291,7 +337,7 @@ void WindowTest::answerLooks() {
 void WindowTest::missingPropertyIsRefusedInTheErrorLook() {
   MainApplication w;  // the real dispatcher refuses before any handler runs
   choose(w, 3, 0);
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QCOMPARE(w.resultFrame()->text(), QString("Please select a property type."));
   QVERIFY(w.resultFrame()->isErrorLook());
 }
@@ -301,7 +347,7 @@ void WindowTest::realSatisfactionRequestShowsItsAnswer() {
   choose(w, 1, 1);
   w.automatonFrame()->setText("a+ab\n");
   w.fixedTypeSelectorFrame()->list()->setCurrentIndex(0);  // prefix
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
   QVERIFY(!w.resultFrame()->isErrorLook());
   QCOMPARE(w.resultFrame()->text(), QString("NO, the language does not satisfy the property\n"
                                             "Witness: The words 'ab' and 'a' violate the property"));
@@ -318,7 +364,7 @@ void WindowTest::constructionOf40WordsGoesToAFile() {
     return dir.path();
   });
   choose(w, 3, 1);
-  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QVERIFY(submit(w));
 
   QCOMPARE(askedTitle, QString("Select Folder for Result:"));
   const QStringList files = QDir(dir.path()).entryList(QDir::Files);
@@ -339,7 +385,7 @@ void WindowTest::constructionOf39WordsIsShown() {
     return QString();
   });
   choose(w, 3, 1);
-  w.collect_data();
+  QVERIFY(submit(w));
   QVERIFY(!asked);
   QCOMPARE(w.resultFrame()->text(), QString::fromStdString(wordList(39)));
   QVERIFY(!w.resultFrame()->isErrorLook());
@@ -353,7 +399,7 @@ void WindowTest::constructionErrorIsNeverWrittenToAFile() {
     return QString();
   });
   choose(w, 3, 1);
-  w.collect_data();
+  QVERIFY(submit(w));
   QVERIFY(!asked);
   QCOMPARE(w.resultFrame()->text(), QString("Please enter three positive integers S, N, L."));
   QVERIFY(w.resultFrame()->isErrorLook());
@@ -366,7 +412,7 @@ void WindowTest::cancelledOrFailedFolderShowsTheError() {
     MainApplication w(answerWith({{"result", wordList(45)}}));
     w.setFolderChooser([&](QWidget*, const QString&) { return folder; });
     choose(w, 3, 1);
-    w.collect_data();
+    QVERIFY(submit(w));
     QCOMPARE(w.resultFrame()->text(), QString("File could not be written to."));
     QVERIFY(w.resultFrame()->isErrorLook());
   }
@@ -399,6 +445,358 @@ void WindowTest::helpPageThreePointsToAnExistingDocument() {
     QVERIFY(w.helpPage(page)->mainText()->wordWrap());
     QCOMPARE(w.helpPage(page)->mainText()->width(), 777);
   }
+}
+
+namespace {
+
+// Satisfaction + theta, the tallest panel set, and its two-line answer.
+const ResultRecord kTwoLineAnswer{{"result", "NO, the language does not satisfy the property"},
+                                  {"proof", "Witness: The words 'ab' and 'abb' violate the property"}};
+
+// Whether the widget lies wholly inside the window's visible client area.
+bool visibleInWindow(const MainApplication& w, const QWidget* widget) {
+  return w.rect().contains(QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()));
+}
+
+bool pageScrolls(const MainApplication& w) { return w.pageArea()->verticalScrollBar()->isVisible(); }
+
+// WCAG contrast ratio of two colours (1 to 21); 4.5 reads as normal text.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void WindowTest::fitsALaptopScreen_data() {
+  QTest::addColumn<int>("question");
+  QTest::addColumn<int>("property");
+  QTest::addColumn<int>("answerLines");
+  const int lastProperty[] = {0, 5, 4, 3, 4};
+  for (int q = 1; q <= 4; ++q) {
+    for (int p = 0; p <= lastProperty[q]; ++p) {
+      // A construction answer of 39 words is the longest one shown.
+      for (int lines : {0, q == 3 ? 39 : 2}) QTest::addRow("question %d property %d answer %d", q, p, lines) << q << p << lines;
+    }
+  }
+}
+
+void WindowTest::fitsALaptopScreen() {
+  QFETCH(int, question);
+  QFETCH(int, property);
+  QFETCH(int, answerLines);
+  const ResultRecord answer = answerLines == 39 ? ResultRecord{{"result", wordList(39)}} : kTwoLineAnswer;
+  MainApplication w(answerWith(answer));
+  w.setAvailableHeight(700);  // 1366 by 768, less the task bar and the title
+  w.show();
+  choose(w, question, property);
+  if (answerLines > 0) QVERIFY(submit(w));
+  QApplication::processEvents();
+  QVERIFY2(w.height() <= 700, qPrintable(QString::number(w.height())));
+  QVERIFY(!pageScrolls(w));
+  QVERIFY(visibleInWindow(w, w.submissionFrame()->submitButton()));
+  QCOMPARE(w.minimumSize(), w.maximumSize());
+}
+
+void WindowTest::scrollsOnAShorterScreen() {
+  MainApplication w(answerWith(kTwoLineAnswer));
+  w.setAvailableHeight(450);
+  w.show();
+  choose(w, 1, 5);
+  QVERIFY(submit(w));
+  QApplication::processEvents();
+  QVERIFY(w.height() <= 450);
+  QVERIFY(pageScrolls(w));
+  w.pageArea()->ensureWidgetVisible(w.submissionFrame()->submitButton());
+  QApplication::processEvents();
+  QVERIFY(visibleInWindow(w, w.submissionFrame()->submitButton()));
+}
+
+void WindowTest::keepsTenLinesWhereTheScreenAllows() {
+  const int tenLines = AutomatonFrame().area()->height();
+  MainApplication w(answerWith(kTwoLineAnswer));
+  w.setAvailableHeight(1000);
+  w.show();
+  choose(w, 1, 5);
+  QVERIFY(submit(w));
+  QApplication::processEvents();
+  for (LargeEntryFrame* frame : {static_cast<LargeEntryFrame*>(w.automatonFrame()),
+                                 static_cast<LargeEntryFrame*>(w.transducerFrame()),
+                                 static_cast<LargeEntryFrame*>(w.thetaFrame())}) {
+    QCOMPARE(frame->area()->height(), tenLines);
+  }
+  QVERIFY(!pageScrolls(w));
+  QVERIFY(w.height() < 1000);  // the height its panels need, not the screen's
+  // The same window on a laptop gives the areas fewer lines, never fewer than five.
+  w.setAvailableHeight(700);
+  QVERIFY(w.automatonFrame()->area()->height() < tenLines);
+  QVERIFY(w.automatonFrame()->area()->height() >= tenLines / 2);
+}
+
+void WindowTest::textAreasLineUpAndLongAnswersKeepTheWidth() {
+  std::string longAnswer;
+  for (int i = 0; i < 80; ++i) longAnswer += "line\n";
+  bool useLong = false;
+  MainApplication w([&](const RequestRecord&) { return useLong ? ResultRecord{{"result", longAnswer}} : kTwoLineAnswer; });
+  w.setAvailableHeight(1000);
+  w.show();
+  choose(w, 1, 5);
+  QApplication::processEvents();
+  const int x = w.automatonFrame()->area()->mapTo(&w, QPoint(0, 0)).x();
+  QCOMPARE(w.transducerFrame()->area()->mapTo(&w, QPoint(0, 0)).x(), x);
+  QCOMPARE(w.thetaFrame()->area()->mapTo(&w, QPoint(0, 0)).x(), x);
+
+  QVERIFY(submit(w));
+  const int width = w.width();
+  useLong = true;
+  QVERIFY(submit(w));
+  QVERIFY(w.resultFrame()->view()->verticalScrollBar()->isVisible());  // the long answer scrolls
+  QCOMPARE(w.width(), width);
+}
+
+void WindowTest::darkPaletteStaysReadable() {
+  const QPalette original = QApplication::palette();
+  QPalette dark;
+  for (auto [role, colour] : {std::pair{QPalette::Window, QColor("#202124")}, {QPalette::WindowText, QColor("#e8eaed")},
+                              {QPalette::Base, QColor("#2a2b2e")}, {QPalette::Text, QColor("#f1f3f4")},
+                              {QPalette::Button, QColor("#303134")}, {QPalette::ButtonText, QColor("#e8eaed")}}) {
+    dark.setColor(role, colour);
+  }
+  QApplication::setPalette(dark);
+  {
+    MainApplication w(answerWith(error("The function timed out.")));
+    choose(w, 4, 5 - 1);
+    struct Colours {
+      QString what;
+      QWidget* widget;
+      QPalette::ColorRole background, text;
+    };
+    std::vector<Colours> coloured;
+    // Text areas: green, red and plain.
+    w.automatonFrame()->setText("ab*");
+    w.transducerFrame()->setText(BAD_FILE_ERROR);
+    coloured.push_back({"green area", w.automatonFrame()->area(), QPalette::Base, QPalette::Text});
+    coloured.push_back({"red area", w.transducerFrame()->area(), QPalette::Base, QPalette::Text});
+    coloured.push_back({"plain area", w.thetaFrame()->area(), QPalette::Base, QPalette::Text});
+    // Number entries: green and white.
+    w.constructionFrame()->entry(0)->setText("11");
+    w.constructionFrame()->entry(1)->setText("4");
+    for (int row = 0; row < 3; ++row) {
+      coloured.push_back({QString("construction %1").arg(row), w.constructionFrame()->entry(row), QPalette::Base,
+                          QPalette::Text});
+      coloured.push_back({QString("approximation %1").arg(row), w.approximationFrame()->entry(row), QPalette::Base,
+                          QPalette::Text});
+    }
+    QVERIFY(submit(w));
+    QVERIFY(w.resultFrame()->isErrorLook());
+    coloured.push_back({"error panel", w.resultFrame(), QPalette::Window, QPalette::WindowText});
+    coloured.push_back({"error text", w.resultFrame()->view(), QPalette::Base, QPalette::Text});
+    for (const Colours& c : coloured) {
+      const QPalette& palette = c.widget->palette();
+      const double ratio = contrast(palette.color(c.background), palette.color(c.text));
+      QVERIFY2(ratio >= 4.5, qPrintable(c.what + QString(": contrast %1").arg(ratio)));
+    }
+    // Back to the normal look: the theme's own colours again.
+    w.resultFrame()->setResult(QStringLiteral("YES"));
+    QVERIFY(contrast(w.resultFrame()->view()->palette().color(QPalette::Base),
+                     w.resultFrame()->view()->palette().color(QPalette::Text)) >= 4.5);
+  }
+  QApplication::setPalette(original);
+}
+
+void WindowTest::stopEndsALongRequest_data() {
+  QTest::addColumn<QString>("limit");
+  QTest::newRow("no time limit") << "0";
+  QTest::newRow("under a time limit") << "600";
+}
+
+void WindowTest::stopEndsALongRequest() {
+  QFETCH(QString, limit);
+  // A real dispatch whose first request only ends when interrupted and
+  // reports its work as it goes; the next one answers at once.
+  auto requests = std::make_shared<std::atomic<int>>(0);
+  auto interrupted = std::make_shared<std::atomic<bool>>(false);
+  const Handler handler = [requests, interrupted](const RequestRecord&) -> ResultRecord {
+    if (requests->fetch_add(1) > 0) return {{"result", "YES, the language satisfies the property"}, {"proof", ""}};
+    orvex::WorkTicker ticker;
+    try {
+      for (;;) ticker.tick();
+    } catch (const orvex::Interrupted&) {
+      interrupted->store(true);
+      throw;
+    }
+  };
+  MainApplication w([handler](const RequestRecord& data) { return get_response(data, {handler, handler}); });
+  w.show();
+  choose(w, 1, 1);
+  w.submissionFrame()->timeLimitEntry()->setText(limit);
+  QTest::mouseClick(w.submissionFrame()->submitButton(), Qt::LeftButton);
+  QTRY_VERIFY(w.resultFrame()->progressText().contains("work done: "));
+  QVERIFY(w.isComputing());
+
+  QTest::mouseClick(w.resultFrame()->stopButton(), Qt::LeftButton);
+  // Far more than the moment it takes, so a loaded machine cannot fail it.
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isComputing(), 5000);
+  QCOMPARE(w.resultFrame()->text(), QString("The computation was stopped."));
+  QVERIFY(w.resultFrame()->isErrorLook());
+  QVERIFY(!w.resultFrame()->showsProgress());
+  QVERIFY(w.submissionFrame()->isEnabled());
+  QVERIFY(wait_for_abandoned_computations(30));
+  QVERIFY(interrupted->load());
+
+  QVERIFY(submit(w));
+  QCOMPARE(w.resultFrame()->text(), QString("YES, the language satisfies the property"));
+  QVERIFY(!w.resultFrame()->isErrorLook());
+}
+
+void WindowTest::closingStopsTheComputation() {
+  auto interrupted = std::make_shared<std::atomic<bool>>(false);
+  MainApplication w([interrupted](const RequestRecord&) -> ResultRecord {
+    try {
+      for (;;) {
+        orvex::checkInterrupt();
+        QThread::msleep(1);
+      }
+    } catch (const orvex::Interrupted&) {
+      interrupted->store(true);
+      throw;
+    }
+  });
+  w.show();
+  choose(w, 1, 1);
+  w.collect_data();
+  QVERIFY(w.isComputing());
+  w.close();
+  QVERIFY(w.waitForComputation(30));
+  QVERIFY(interrupted->load());
+}
+
+void WindowTest::progressLineShowsWorkOnlyWhenReported() {
+  QCOMPARE(progressLine(0, 0), QString("Elapsed: 0 s"));
+  QCOMPARE(progressLine(75, 1234567), QString("Elapsed: 75 s, work done: 1,234,567 steps"));
+}
+
+namespace {
+
+// The text of the label at a grid cell of a help page; empty when none.
+QString labelAt(const InstructionFrame* page, int row, int column) {
+  auto* grid = static_cast<QGridLayout*>(page->layout());
+  QLayoutItem* item = grid->itemAtPosition(row, column);
+  auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+  return label != nullptr ? label->text() : QString();
+}
+
+QString joined(const QStringList& lines) { return lines.join('\n'); }
+
+}  // namespace
+
+void WindowTest::helpTexts_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<int>("row");  // 0 is the main text
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("text");
+  QTest::addRow("automata main") << 2 << 0 << 0
+      << ("You can use either the Grail or Orvex formats for nondeterministic finite automata. Some points to take "
+          "into account when writing files in either format:\n\n"
+          "1. '#' begins a single-line comment\n"
+          "2. Transitions are written one per line and consist of three space-separated fields: (start state) "
+          "(symbol) (next state).\n\n"
+          "How to write files in the Orvex format:\n"
+          "1. '@NFA' or '@DFA' starts an automaton and determines its type. It must be followed by a "
+          "space-separated list of final states on the same line. \n"
+          "2. The initial state of the automaton is the start state of the first transition. Alternately, you may "
+          "specify the initial states by putting a *, then listing the start states.\n");
+  QTest::addRow("automata row 1") << 2 << 1 << 0 << "Automaton accepting an a followed by 0 or more b's (a*b):";
+  QTest::addRow("automata row 2 orvex") << 2 << 2 << 0 << joined({"Orvex:", "@NFA 2 * 1", "1 a 2", "2 b 2"});
+  QTest::addRow("automata row 2 grail") << 2 << 2 << 1
+      << joined({"Grail:", "(START) |- 1", "1 a 2", "2 b 2", "2 -| (FINAL)"});
+  QTest::addRow("automata row 3") << 2 << 3 << 0
+      << "Automaton accepting 0 or more a's followed by one or two nines (a*(9+(99))):";
+  QTest::addRow("automata row 4 orvex") << 2 << 4 << 0
+      << joined({"Orvex:", "@NFA 2 3", "1 a 1", "1 9 2", "2 9 3", "2 a 4", "3 a 4", "3 9 4"});
+  QTest::addRow("automata row 4 grail") << 2 << 4 << 1
+      << joined({"Grail:", "(START) |- 1", "2 -| (FINAL)", "3 -| (FINAL)", "1 a 1", "1 9 2", "2 9 3", "2 a 4",
+                 "3 a 4", "3 9 4"});
+  QTest::addRow("automata row 5") << 2 << 5 << 0 << "For more examples, please see the instruction manual.";
+  QTest::addRow("transducer row 1") << 3 << 1 << 0
+      << ("The below example shows a transducer for the suffix code property over the alphabet {a,b}; this "
+          "transducer outputs all proper suffixes of a given word.");
+  QTest::addRow("transducer row 2") << 3 << 2 << 0
+      << joined({"@Transducer 2 3", "1 a @epsilon 2", "1 b @epsilon 2", "2 a @epsilon 2", "2 b @epsilon 2",
+                 "2 a a 3", "2 b b 3", "3 a a 3", "3 b b 3", ""});
+  QTest::addRow("transducer row 3") << 3 << 3 << 0
+      << ("Here is a transducer for the 1-sid-detecting property over the alphabet {a,b}: This transducer outputs "
+          "all words obtained by performing at most one substitution, insertion, or deletion on the input word. "
+          "Notice the use of '@epsilon', which represents the empty symbol.");
+  QTest::addRow("transducer row 4") << 3 << 4 << 0
+      << joined({"@Transducer 0 1", "0 a a 0", "0 b b 0", "0 a b 1", "0 b a 1", "0 a @epsilon 1", "0 b @epsilon 1",
+                 "0 @epsilon a 1", "0 @epsilon b 1", "1 a a 1", "1 b b 1", ""});
+  QTest::addRow("transducer row 5") << 3 << 5 << 0 << "For more examples, please see the instruction manual.";
+  QTest::addRow("trajectory main") << 4 << 0 << 0
+      << ("Trajectories are provided using regular expressions over the alphabet {1,0}, where 0 indicates \"keep "
+          "the symbol in this place\" and 1 indicates \"delete the symbol in this place\".\n\n"
+          "The regular expression 1*0* describes the suffix code property (i.e. delete 0 or more symbols, then keep "
+          "the rest).\n\n"
+          "The regular expression 1*0*1* describes the infix code property (i.e. delete some symbols, keep some "
+          "symbols, delete the rest).\n\n"
+          "The regular expression (1*0*) + (0*1*) describes the bifix code property (i.e. both the prefix and "
+          "suffix code properties)");
+  QTest::addRow("antimorphism main") << 5 << 0 << 0
+      << ("Theta antimorphisms are used to answer questions about DNA properties. Below is an example of an "
+          "antimorphism describing the DNA antimorphism over the DNA alphabet. The program will automatically add "
+          "the inverses.");
+  QTest::addRow("antimorphism row 1") << 5 << 1 << 0 << joined({"@Theta", "a t", "g c"});
+  QTest::addRow("technical notes main") << 6 << 0 << 0
+      << QString::fromUtf8(
+             "The program accepts the description of a regular language via a finite automaton or regular "
+             "expression, and the description of a language property, and answers yes or no questions regarding "
+             "satisfaction or maximality of the given property. The maximality question can take exponential time "
+             "(PSPACE-hard), so an option for approximate maximality is provided. Note that for simpler languages, "
+             "maximality can be faster to decide than approximate maximality.\n\n"
+             "There is also an option for Construction, where the program accepts a property description and three "
+             "positive integers S, N, and K, where 2 \u2264 S \u2264 10 and S \u2264 L. In this case, it will "
+             "return a list of up to N words of length K, using alphabet {0,1, ..., s-1}.\n\n"
+             "For detailed description of the properties, see the other tabs or the instruction manual.");
+}
+
+void WindowTest::helpTexts() {
+  QFETCH(int, page);
+  QFETCH(int, row);
+  QFETCH(int, column);
+  QFETCH(QString, text);
+  MainApplication w(answerWith({}));
+  QCOMPARE(labelAt(w.helpPage(page), row, column), text);
+}
+
+void WindowTest::helpTextsAroundTheirFreeParts() {
+  MainApplication w(answerWith({}));
+  const QString page3 = w.helpPage(3)->mainText()->text();
+  // The transducer page's main text, around the location of the format's description.
+  QVERIFY(page3.startsWith("The only transducer format accepted is the Orvex tarnsducer format. Complete details "
+                           "are available at "));
+  QVERIFY(page3.endsWith(
+      ", below are concise formatting instructions.\n\n"
+      "1. '#' begins a single-line comment.\n"
+      "2. '@Transducer' begins the transducer, and this must be followed by a space-separated list of final "
+      "states.\n"
+      "3. Transitions are given one per line and must be in the form (start state) (input) (output) (next "
+      "state).\n"
+      "4. The initial state is the start state of the first transition.\n\n"));
+
+  const QStringList lines = w.helpPage(7)->mainText()->text().split('\n');
+  const qsizetype history = lines.indexOf("Web version history: ");
+  QVERIFY(history >= 3);  // initiator, library, this application
+  QCOMPARE(lines.size(), history + 1 + 12 + 3);
+  for (int entry = 0; entry < 6; ++entry) {
+    QVERIFY(lines[history + 1 + 2 * entry].startsWith(QString::number(6 - entry) + ". "));
+    QVERIFY(!lines[history + 2 + 2 * entry].isEmpty());
+  }
+  QVERIFY(lines[history + 13].isEmpty() && lines[history + 14].isEmpty());
+  QVERIFY(lines.last().contains("warranty"));
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,9 +1,10 @@
-// Shared vocabulary: words, word utilities, error texts, state names and the
-// interruption facility.
+// Shared vocabulary: words, word utilities, error texts, state names, the
+// interruption facility and the work counter.
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "common/budget.h"
 #include "common/errors.h"
 #include "common/interrupt.h"
 #include "common/state_name.h"
@@ -177,6 +178,34 @@ TEST(Interrupt, ScopesNestAndRestore) {
     EXPECT_NO_THROW(checkInterrupt());
   }
   EXPECT_THROW(checkInterrupt(), Interrupted);
+}
+
+TEST(WorkCounter, TickersReportToTheArmedCounterOfTheirThreadAtEachCheck) {
+  WorkTicker unarmed;
+  for (int i = 0; i < 10000; ++i) unarmed.tick();  // no counter: nothing to report to
+  EXPECT_EQ(currentWorkCounter(), nullptr);
+
+  WorkCounter outer = makeWorkCounter();
+  WorkCounterScope outerScope(outer);
+  WorkTicker ticker;
+  for (int i = 0; i < 10000; ++i) ticker.tick();
+  EXPECT_EQ(outer->load(), 2 * WorkTicker::kInterruptEvery);  // the rest waits for the next check
+  ticker.tick(5000);
+  EXPECT_EQ(outer->load(), 10000u + 5000u);
+
+  WorkCounter inner = makeWorkCounter();
+  {
+    WorkCounterScope innerScope(inner);
+    std::thread([] {
+      WorkTicker other;
+      other.tick(WorkTicker::kInterruptEvery);  // another thread: not counted
+    }).join();
+    WorkTicker nested;
+    nested.tick(WorkTicker::kInterruptEvery);
+  }
+  EXPECT_EQ(inner->load(), WorkTicker::kInterruptEvery);
+  EXPECT_EQ(currentWorkCounter(), outer);
+  EXPECT_EQ(outer->load(), 15000u);
 }
 
 }  // namespace

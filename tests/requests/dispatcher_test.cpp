@@ -348,6 +348,40 @@ TEST(RunWithTimeLimit, WaitingForAbandonedComputationsTellsWhenOneIsStillRunning
   EXPECT_TRUE(wait_for_abandoned_computations(30));
 }
 
+TEST(RunWithTimeLimit, InterruptedCallerStopsItsWorkerAndSeesItsWork) {
+  // The caller is itself run by someone who may stop it (a window's Stop).
+  auto stopped = std::make_shared<std::atomic<bool>>(false);
+  const Handler busy = [stopped](const RequestRecord&) -> ResultRecord {
+    orvex::WorkTicker ticker;
+    try {
+      for (;;) ticker.tick();
+    } catch (const orvex::Interrupted&) {
+      stopped->store(true);
+      throw;
+    }
+  };
+  const orvex::InterruptFlag stop = orvex::makeInterruptFlag();
+  const orvex::WorkCounter work = orvex::makeWorkCounter();
+  bool callerInterrupted = false;
+  std::thread caller([&] {
+    const orvex::InterruptScope armed(stop);
+    const orvex::WorkCounterScope counted(work);
+    try {
+      run_with_time_limit(600, busy, RequestRecord{});
+    } catch (const orvex::Interrupted&) {
+      callerInterrupted = true;
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (work->load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  EXPECT_GT(work->load(), 0u);  // the worker's work shows on the caller's counter
+  stop->store(true);
+  caller.join();
+  EXPECT_TRUE(callerInterrupted);
+  EXPECT_TRUE(wait_for_abandoned_computations(30));
+  EXPECT_TRUE(stopped->load());
+}
+
 TEST(StandardHandlers, BothQuestionsHaveAHandler) {
   const HandlerTable table = standard_handlers();
   EXPECT_TRUE(static_cast<bool>(table.satisfaction_maximality));
