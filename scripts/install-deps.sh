@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libpcre2-dev nlohmann-json3-dev
   xvfb xauth
+  libgraphviz-dev qt6-svg-dev
 )
 
 missing=()
