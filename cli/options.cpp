@@ -209,7 +209,9 @@ const RequestOption* findRequestOption(std::string_view name) {
 }
 
 // Options of the run rather than of a request: they combine with every mode.
-bool isRunOption(std::string_view option) { return option == "--batch" || option == "--memory-limit"; }
+bool isRunOption(std::string_view option) {
+  return option == "--batch" || option == "--memory-limit" || option == "--draw";
+}
 
 bool isFlag(std::string_view option) {
   return option == "--help" || option == "-h" || option == "--version" || option == "--dump-request";
@@ -283,6 +285,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (option == "--memory-limit") {
       line.memoryLimit = memorySize(option, *value);
+    } else if (option == "--draw") {
+      if (value->empty()) throw UnusableInput("--draw needs a file name." + kSeeHelp);
+      line.drawFile = *value;
     } else if (requestOption == nullptr) {
       batch = *value;
     } else {
@@ -299,6 +304,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     throw UnusableInput("Request options cannot be combined with a JSON request file." + kSeeHelp);
   } else if (single && batch) {
     throw UnusableInput("Give either one request file or --batch, not both." + kSeeHelp);
+  } else if (batch && line.drawFile) {
+    throw UnusableInput("--draw draws the answer to one request, not a batch." + kSeeHelp);
   } else if (single) {
     line.mode = Mode::Single;
     line.source = *single;
@@ -358,6 +365,10 @@ Other options:
                         is answered "There is not enough memory to answer this
                         request." (default: half the machine's physical memory).
                         Applies to every request of the run, batch included.
+  --draw FILE           also write the diagram of the language automaton
+                        (trimmed), with the witness words of the answer traced
+                        on it: DOT text for FILE.dot, SVG otherwise. Not with
+                        --batch; automata of more than 300 states are not drawn.
   --dump-request        print the request record instead of answering it
   --help                print this help
   --version             print the version

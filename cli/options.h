@@ -28,6 +28,7 @@ struct CommandLine {
   RequestRecord request;     // Options: every request field, in the window's order
   bool dumpRequest = false;  // print the request record instead of answering it
   std::optional<std::size_t> memoryLimit;  // bytes each request may hold; none: the default
+  std::optional<std::string> drawFile;     // --draw: where the diagram of the request goes
 };
 
 // Reads the arguments (without the program name). Throws UnusableInput for an

@@ -44,8 +44,8 @@ RunResult run(const CommandLine& line, const std::string& input = "") {
   return {status, out.str(), err.str()};
 }
 
-CommandLine single() { return CommandLine{Mode::Single, "-", {}, false, std::nullopt}; }
-CommandLine batch() { return CommandLine{Mode::Batch, "-", {}, false, std::nullopt}; }
+CommandLine single() { return CommandLine{Mode::Single, "-", {}, false, std::nullopt, std::nullopt}; }
+CommandLine batch() { return CommandLine{Mode::Batch, "-", {}, false, std::nullopt, std::nullopt}; }
 
 TEST(Modes, ExitStatusFollowsTheShapeOfTheAnswer) {
   struct Case {
@@ -101,7 +101,7 @@ TEST(Modes, AnEmptyBatchAnswersNothingAndSucceeds) {
 }
 
 TEST(Modes, OptionsRequestIsAnsweredLikeAJsonOne) {
-  CommandLine line{Mode::Options, "", {{"question", std::int64_t{1}}}, false, std::nullopt};
+  CommandLine line{Mode::Options, "", {{"question", std::int64_t{1}}}, false, std::nullopt, std::nullopt};
   const RunResult r = run(line);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 11), "{\"result\":\"");
