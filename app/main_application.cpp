@@ -117,6 +117,8 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   connect(property_->list(), &QComboBox::currentIndexChanged, this, &MainApplication::reactToPropChange);
   connect(submission_->submitButton(), &QPushButton::clicked, this, &MainApplication::collect_data);
   connect(submission_->clearButton(), &QPushButton::clicked, this, &MainApplication::clear_data);
+  connect(submission_->diagramButton(), &QPushButton::clicked, this, &MainApplication::showDiagram);
+  connect(automaton_->area(), &QPlainTextEdit::textChanged, this, &MainApplication::enableDiagramButton);
   built_ = true;
   frame_show(1);
 }
@@ -209,6 +211,8 @@ void MainApplication::collect_data() {
       BusyCursor busy;
       answer = respond_(data);
     }
+    answered_ = data;
+    answeredWitnesses_ = answer.witnesses();
     showAnswer(int(data.integer(field::question).value_or(0)), answer);
   } catch (const std::exception& failure) {
     result_->setResult(error_for_failure(failure));
@@ -238,6 +242,20 @@ void MainApplication::writeResultToFile(const QString& text) {
     return;
   }
   result_->setResult(QStringLiteral("Result has been written to ") + name);
+}
+
+void MainApplication::enableDiagramButton() {
+  submission_->diagramButton()->setEnabled(automaton_->look() == TextLook::Valid);
+}
+
+DiagramWindow* MainApplication::showDiagram() {
+  const RequestRecord data = buildRequest();
+  std::vector<WitnessWord> witnesses;
+  if (data == answered_) witnesses = answeredWitnesses_;
+  auto* window = new DiagramWindow(data, std::move(witnesses), this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
 }
 
 void MainApplication::clear_data() {

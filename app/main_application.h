@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "app/diagram_window.h"
 #include "app/help_pages.h"
 #include "app/large_entry_frame.h"
 #include "app/number_frames.h"
@@ -44,6 +45,9 @@ class MainApplication : public QWidget {
   RequestRecord buildRequest() const;
   // Writes a long answer to a file in a folder the user picks.
   void writeResultToFile(const QString& text);
+  // "Show Diagram": a window with the automaton area's automaton and, when
+  // the panels still hold the last answered request, its witness words.
+  DiagramWindow* showDiagram();
 
   QPushButton* pageButton(int page) const { return pageButtons_.at(std::size_t(page - 1)); }
   InstructionFrame* helpPage(int page) const { return helpPages_.at(std::size_t(page - 2)); }
@@ -64,6 +68,7 @@ class MainApplication : public QWidget {
   // Takes the height the visible panels need; the user cannot resize.
   void fitToPanels();
   void showAnswer(int question, const ResultRecord& answer);
+  void enableDiagramButton();
 
   Responder respond_;            // asks for the answer of a request
   FolderChooser chooseFolder_;   // the folder dialog, or a test's stand-in
@@ -82,6 +87,8 @@ class MainApplication : public QWidget {
   TransducerFrame* transducer_ = nullptr;            // row 8
   ThetaFrame* theta_ = nullptr;                      // row 9
   SubmissionFrame* submission_ = nullptr;            // row 10
+  RequestRecord answered_;                           // the last request that got an answer
+  std::vector<WitnessWord> answeredWitnesses_;       // the witness words of that answer
 };
 
 }  // namespace vandrel::gui
