@@ -20,3 +20,4 @@ grab() {
 
 grab home docs/images/home.png
 grab 2 docs/images/help-automata-format.png
+grab diagram docs/images/diagram.png
