@@ -204,36 +204,6 @@ std::string dotQuoted(const std::string& text) {
   return out + "\"";
 }
 
-std::string htmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      case '\n':
-      case '\r':
-        out += ' ';
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 namespace {
 
 std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
@@ -250,13 +220,21 @@ std::string legendLine(const TracedWord& word, const Trace& trace) {
   return word.caption + " (not accepted; the run drawn reads '" + text.substr(0, trace.symbolsRead) + "')";
 }
 
-std::string legend(const std::vector<TracedWord>& words, const std::vector<Trace>& traces) {
-  std::string rows;
+// The legend: one line of text per word, in its colour. Invisible edges
+// from the final states put it in a column right of them; plain labels and
+// no rank constraints, which cost Graphviz memory it never gives back.
+std::string legend(const orvex::FA& automaton, const std::vector<TracedWord>& words,
+                   const std::vector<Trace>& traces) {
+  std::string text;
   for (std::size_t w = 0; w < words.size(); ++w) {
-    rows += "<tr><td align=\"left\"><font color=\"" + wordColour(w) + "\">&#9473;&#9473; " +
-            htmlEscaped(legendLine(words[w], traces[w])) + "</font></td></tr>";
+    // "\l" ends a left-justified line; the text itself is escaped first.
+    std::string label = dotQuoted("━━ " + legendLine(words[w], traces[w]));
+    label.insert(label.size() - 1, "\\l");
+    const std::string node = "legend" + std::to_string(w);
+    text += "  " + node + " [shape=plaintext, label=" + label + ", fontcolor=" + dotQuoted(wordColour(w)) + "];\n";
+    for (std::size_t f : automaton.Final) text += "  s" + std::to_string(f) + " -> " + node + " [style=invis];\n";
   }
-  return "<<table border=\"0\" cellspacing=\"2\">" + rows + "</table>>";
+  return text;
 }
 
 }  // namespace
@@ -302,7 +280,7 @@ DotText diagramDot(const orvex::FA& automaton, const std::vector<TracedWord>& wo
     if (!edgeColours[e].empty()) dot += ", color=" + dotQuoted(joined(edgeColours[e], ":")) + ", penwidth=2.5";
     dot += "];\n";
   }
-  if (!words.empty()) dot += "  labelloc=b;\n  labeljust=l;\n  label=" + legend(words, traces) + ";\n";
+  if (!words.empty()) dot += legend(automaton, words, traces);
   dot += "}\n";
   return {dot, ""};
 }

@@ -70,9 +70,7 @@ DotText diagramDot(const orvex::FA& automaton, const std::vector<TracedWord>& wo
 // The colour of the n-th traced word (a short cycle of distinct colours).
 std::string wordColour(std::size_t n);
 
-// Texts made safe for DOT: inside a double-quoted string, and inside an
-// HTML-like label.
+// The text as a double-quoted DOT string that Graphviz shows as it is.
 std::string dotQuoted(const std::string& text);
-std::string htmlEscaped(const std::string& text);
 
 }  // namespace vandrel::draw

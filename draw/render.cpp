@@ -13,6 +13,17 @@
 
 #include "fa/fa.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VANDREL_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANDREL_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef VANDREL_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace vandrel::draw {
 
 namespace {
@@ -41,7 +52,16 @@ struct ContextDeleter {
 GVC_t* graphvizContext() {
   static const std::unique_ptr<GVC_t, ContextDeleter> context = [] {
     agseterrf(catchMessage);
-    return std::unique_ptr<GVC_t, ContextDeleter>(gvContext());
+#ifdef VANDREL_LEAK_CHECKS
+    // Graphviz keeps the text of its plugin configuration to the end and
+    // never frees it, even in gvFreeContext; that one buffer is not ours.
+    __lsan_disable();
+#endif
+    GVC_t* created = gvContext();
+#ifdef VANDREL_LEAK_CHECKS
+    __lsan_enable();
+#endif
+    return std::unique_ptr<GVC_t, ContextDeleter>(created);
   }();
   return context.get();
 }

@@ -55,7 +55,7 @@ TEST(DrawOption, WritesTheDiagramWithTheWitnessWordsBesideTheAnswer) {
   const std::string text = contentsOf(folder.path("example.dot"));
   EXPECT_NE(text.find("s0 -> s1 [label=\"a\", color=\"#d62728:#1f77b4\", penwidth=2.5];"), std::string::npos) << text;
   EXPECT_NE(text.find("s1 -> s1 [label=\"b\", color=\"#d62728\", penwidth=2.5];"), std::string::npos) << text;
-  EXPECT_NE(text.find("&#39;ab&#39; violates with &#39;a&#39;"), std::string::npos) << text;
+  EXPECT_NE(text.find("'ab' violates with 'a'\\l"), std::string::npos) << text;
 
   const Ran svg = run(prefixRequest(kExample, folder.path("example.svg")));
   EXPECT_EQ(svg.status, 0) << svg.err;

@@ -45,11 +45,12 @@ TEST(DiagramDot, NamesFromUserInputCannotBreakTheText) {
   orvex::NFA nfa;
   const std::size_t odd = nfa.addState(orvex::StateName(std::string("a\"b\\N<c>")));
   nfa.addInitial(odd);
+  nfa.addFinal(odd);
   nfa.addTransition(odd, "\"", odd);
   const std::string dot = diagramDot(nfa, {{"\"", "'\"' <is> & \\N"}}).dot;
-  EXPECT_NE(dot.find("[label=\"a\\\"b\\\\N<c>\"]"), std::string::npos) << dot;
+  EXPECT_NE(dot.find("[label=\"a\\\"b\\\\N<c>\", shape=doublecircle]"), std::string::npos) << dot;
   EXPECT_NE(dot.find("[label=\"\\\"\""), std::string::npos) << dot;
-  EXPECT_NE(dot.find("&#39;&quot;&#39; &lt;is&gt; &amp; \\N"), std::string::npos) << dot;
+  EXPECT_NE(dot.find("legend0 [shape=plaintext, label=\"━━ '\\\"' <is> & \\\\N\\l\", fontcolor="), std::string::npos) << dot;
 }
 
 // The edge indices of the DOT text drawn in a colour, as (source, target).
@@ -124,12 +125,14 @@ TEST(DiagramDot, ColoursExactlyTheEdgesOfEachWordAndNamesThemInTheLegend) {
   EXPECT_NE(dot.find("s1 -> s2 [label=\"ε\", color=\"" + first + "\", penwidth=2.5];"), std::string::npos) << dot;
   EXPECT_NE(dot.find("s0 -> s2 [label=\"a\", color=\"" + second + "\", penwidth=2.5];"), std::string::npos) << dot;
   EXPECT_NE(dot.find("s2 -> s0 [label=\"c\"];"), std::string::npos) << "an edge no word takes stays plain\n" << dot;
-  EXPECT_NE(dot.find(first + "\">&#9473;&#9473; &#39;b&#39; violates with &#39;a&#39;</font>"), std::string::npos);
+  EXPECT_NE(dot.find("legend0 [shape=plaintext, label=\"━━ 'b' violates with 'a'\\l\", fontcolor=\"" + first + "\"];"),
+            std::string::npos)
+      << dot;
 
   // Two words on one edge draw it in both colours; a word of no run says so.
   const std::string shared = diagramDot(*nfa, {{"bc", "one"}, {"ac", "two"}, {"cc", "'cc' can be added"}}).dot;
   EXPECT_NE(shared.find("s2 -> s0 [label=\"c\", color=\"" + first + ":" + second + "\""), std::string::npos) << shared;
-  EXPECT_NE(shared.find("&#39;cc&#39; can be added (not accepted; no run reads any of it)"), std::string::npos) << shared;
+  EXPECT_NE(shared.find("'cc' can be added (not accepted; no run reads any of it)\\l"), std::string::npos) << shared;
 }
 
 TEST(DiagramDot, DrawsNothingAboveTheSizeBound) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "fio/fio.h"
+#include "fa/fa.h"
 
 namespace vandrel::draw {
 namespace {
@@ -26,6 +27,15 @@ TEST(RenderSvg, GivesAnSvgDocumentNamingEveryState) {
     EXPECT_NE(svg.find(">" + name + "</text>"), std::string::npos) << name;
   }
   EXPECT_NE(svg.find("&#39;ab&#39; is traced"), std::string::npos);
+}
+
+// Quotes, backslashes and markup in names reach the picture as they are.
+TEST(RenderSvg, ShowsNamesFromUserInputAsTheyAre) {
+  orvex::NFA nfa;
+  nfa.addInitial(nfa.addState(orvex::StateName(std::string("a\"b\\N<c>"))));
+  const std::string svg = renderSvg(diagramDot(nfa, {{"@epsilon", "<b>&'"}}).dot);
+  EXPECT_NE(svg.find(">a&quot;b\\N&lt;c&gt;</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("&lt;b&gt;&amp;&#39;"), std::string::npos) << svg;
 }
 
 TEST(RenderSvg, RefusesTextGraphvizCannotRead) {
