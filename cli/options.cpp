@@ -368,7 +368,8 @@ Other options:
   --draw FILE           also write the diagram of the language automaton
                         (trimmed), with the witness words of the answer traced
                         on it: DOT text for FILE.dot, SVG otherwise. Not with
-                        --batch; automata of more than 300 states are not drawn.
+                        --batch; automata of more than 300 states or 600
+                        arrows between states are not drawn.
   --dump-request        print the request record instead of answering it
   --help                print this help
   --version             print the version

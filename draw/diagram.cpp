@@ -264,6 +264,9 @@ DotText diagramDot(const orvex::FA& automaton, const std::vector<TracedWord>& wo
 
   std::string dot = "digraph automaton {\n  rankdir=LR;\n  node [shape=circle, fontname=\"Helvetica\"];\n"
                     "  edge [fontname=\"Helvetica\"];\n";
+  if (edges->size() > kDetailedEdges) {
+    dot += "  mclimit=0.05;\n  nslimit=2;\n  nslimit1=2;\n  searchsize=10;\n  splines=line;\n";
+  }
   const orvex::IndexSet initial = automaton.initialSet();
   for (std::size_t s = 0; s < automaton.size(); ++s) {
     dot += "  s" + std::to_string(s) + " [label=" + dotQuoted(automaton.stateName(s).str()) +

@@ -22,9 +22,16 @@
 namespace vandrel::draw {
 
 // Above these sizes nothing is laid out: the layout of a larger graph takes
-// too long to wait for and its picture cannot be read anyway.
+// too long to wait for and its picture cannot be read anyway. Graphviz's time
+// follows the edges far more than the states: 300 states in a chain take a
+// tenth of a second, 300 states with 600 random edges several seconds even
+// with the quick settings below.
 inline constexpr std::size_t kMaxStates = 300;
-inline constexpr std::size_t kMaxEdges = 2000;  // merged (source, target) edges
+inline constexpr std::size_t kMaxEdges = 600;  // merged (source, target) edges
+// Above this many edges the layout trades looks for time: fewer crossing and
+// ranking passes, straight edges (curved routing alone takes minutes on a few
+// hundred random edges).
+inline constexpr std::size_t kDetailedEdges = 40;
 
 // A word to trace and the legend's text for it.
 struct TracedWord {

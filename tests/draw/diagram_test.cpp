@@ -145,13 +145,17 @@ TEST(DiagramDot, DrawsNothingAboveTheSizeBound) {
   EXPECT_EQ(tooLarge.message, "The automaton has 301 states; diagrams are drawn for at most 300.");
 
   chain.deleteState(kMaxStates);
-  EXPECT_FALSE(diagramDot(chain).dot.empty()) << "300 states are drawn";
+  const std::string drawn = diagramDot(chain).dot;
+  EXPECT_FALSE(drawn.empty()) << "300 states are drawn";
+  EXPECT_NE(drawn.find("splines=line;"), std::string::npos) << "many edges: the quick layout";
+  EXPECT_EQ(diagramDot(*automatonOf(kSmallNfa)).dot.find("splines"), std::string::npos);
 
   // Few states but more edges than the bound.
   orvex::NFA dense;
-  for (int i = 0; i < 50; ++i) dense.addState();
-  for (std::size_t i = 0; i < 50; ++i) {
-    for (std::size_t j = 0; j < 50; ++j) dense.addTransition(i, "a", j);
+  dense.setSigma({"a"});
+  for (int i = 0; i < 25; ++i) dense.addState();
+  for (std::size_t i = 0; i < 25; ++i) {
+    for (std::size_t j = 0; j < 25; ++j) dense.addTransition(i, "a", j);
   }
   EXPECT_TRUE(diagramDot(dense).dot.empty());
   EXPECT_NE(diagramDot(dense).message.find("too many transitions"), std::string::npos);
