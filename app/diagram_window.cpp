@@ -131,6 +131,7 @@ void DiagramWindow::redraw() {
   svg_.clear();
   save_->setEnabled(false);
   message_->setText(QStringLiteral("Drawing…"));
+  message_->setVisible(true);
   stop_ = orvex::makeInterruptFlag();
   worker_ = std::thread([this, request = request_, words = tracedWords(witnesses_), trimmed = trimmed_->isChecked(),
                          stop = stop_] {

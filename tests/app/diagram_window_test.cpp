@@ -89,6 +89,15 @@ class DiagramWindowTest : public QObject {
     diagram->close();  // deletes itself; the worker is already done
   }
 
+  void trimmedBoxDrawsTheAutomatonAsRead() {
+    DiagramWindow diagram(RequestRecord{{"automata_text", std::string("@NFA 2 * 1\n1 a 2\n2 b 2\n3 a 1")}}, {});
+    QTRY_VERIFY_WITH_TIMEOUT(diagram.finished(), 30000);
+    QVERIFY(!svgTexts(diagram.svg()).contains("3"));  // unreachable: trimmed away
+    diagram.trimmedBox()->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(diagram.finished(), 30000);
+    QVERIFY(svgTexts(diagram.svg()).contains("3"));
+  }
+
   void buttonFollowsTheAutomatonArea() {
     MainApplication w;
     askPrefixSatisfaction(w, QString());
