@@ -49,8 +49,9 @@ class DiagramWindowTest : public QObject {
     MainApplication w;
     askPrefixSatisfaction(w, kExample);
     QVERIFY(w.submissionFrame()->diagramButton()->isEnabled());
-    w.collect_data();
-    QVERIFY2(w.resultFrame()->text().contains("'ab' and 'a'"), qPrintable(w.resultFrame()->text()));
+    w.collect_data();  // the answer may arrive later, from a worker thread
+    QTRY_VERIFY2_WITH_TIMEOUT(w.resultFrame()->text().contains("'ab' and 'a'"), qPrintable(w.resultFrame()->text()),
+                              30000);
 
     DiagramWindow* diagram = w.showDiagram();
     QTRY_VERIFY_WITH_TIMEOUT(diagram->finished(), 30000);
