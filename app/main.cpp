@@ -12,6 +12,8 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Matches the installed desktop entry, so desktops pair the window with it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vandrel"));
   vandrel::gui::MainApplication window;
   if (const auto grab = vandrel::gui::grabRequestFrom(QApplication::arguments())) {
     if (vandrel::gui::grabWindow(window, *grab)) return 0;

@@ -136,6 +136,8 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   connect(property_->list(), &QComboBox::currentIndexChanged, this, &MainApplication::reactToPropChange);
   connect(submission_->submitButton(), &QPushButton::clicked, this, &MainApplication::collect_data);
   connect(submission_->clearButton(), &QPushButton::clicked, this, &MainApplication::clear_data);
+  connect(submission_->diagramButton(), &QPushButton::clicked, this, &MainApplication::showDiagram);
+  connect(automaton_->area(), &QPlainTextEdit::textChanged, this, &MainApplication::enableDiagramButton);
   built_ = true;
   frame_show(1);
 }
@@ -277,7 +279,7 @@ RequestRecord MainApplication::buildRequest() const {
 void MainApplication::collect_data() {
   if (request_) return;  // one request at a time
   const RequestRecord data = buildRequest();
-  requestQuestion_ = int(data.integer(field::question).value_or(0));
+  submitted_ = data;
   result_->setResult(QStringLiteral("Calculating... this may take a while"));
   setBusy(true);
   clock_.start();
@@ -334,7 +336,10 @@ void MainApplication::finishRequest() {
     if (done->stopRequested()) {
       result_->setResult(error(STOPPED_MESSAGE.toStdString()));
     } else {
-      showAnswer(requestQuestion_, done->answer());
+      const ResultRecord& answer = done->answer();
+      answered_ = submitted_;
+      answeredWitnesses_ = answer.witnesses();
+      showAnswer(int(submitted_.integer(field::question).value_or(0)), answer);
     }
   } catch (const std::exception& failure) {
     result_->setResult(error_for_failure(failure));
@@ -364,6 +369,20 @@ void MainApplication::writeResultToFile(const QString& text) {
     return;
   }
   result_->setResult(QStringLiteral("Result has been written to ") + name);
+}
+
+void MainApplication::enableDiagramButton() {
+  submission_->diagramButton()->setEnabled(automaton_->look() == TextLook::Valid);
+}
+
+DiagramWindow* MainApplication::showDiagram() {
+  const RequestRecord data = buildRequest();
+  std::vector<WitnessWord> witnesses;
+  if (data == answered_) witnesses = answeredWitnesses_;
+  auto* window = new DiagramWindow(data, std::move(witnesses), this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
 }
 
 void MainApplication::clear_data() {

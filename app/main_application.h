@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/background_request.h"
+#include "app/diagram_window.h"
 #include "app/help_pages.h"
 #include "app/large_entry_frame.h"
 #include "app/number_frames.h"
@@ -69,6 +70,9 @@ class MainApplication : public QWidget {
   RequestRecord buildRequest() const;
   // Writes a long answer to a file in a folder the user picks.
   void writeResultToFile(const QString& text);
+  // "Show Diagram": a window with the automaton area's automaton and, when
+  // the panels still hold the last answered request, its witness words.
+  DiagramWindow* showDiagram();
 
   QPushButton* pageButton(int page) const { return pageButtons_.at(std::size_t(page - 1)); }
   InstructionFrame* helpPage(int page) const { return helpPages_.at(std::size_t(page - 2)); }
@@ -101,6 +105,7 @@ class MainApplication : public QWidget {
   void setBusy(bool busy);
   void showProgress();
   void finishRequest();
+  void enableDiagramButton();
 
   Responder respond_;            // asks for the answer of a request
   FolderChooser chooseFolder_;   // the folder dialog, or a test's stand-in
@@ -112,7 +117,7 @@ class MainApplication : public QWidget {
   QWidget* pageBar_ = nullptr;   // the seven page buttons
 
   std::unique_ptr<BackgroundRequest> request_;  // the running request; null when idle
-  int requestQuestion_ = 0;                     // the question of the running request
+  RequestRecord submitted_;                     // the running (or last submitted) request
   QElapsedTimer clock_;                         // time since the request started
   QTimer* ticker_ = nullptr;                    // refreshes the progress line
 
@@ -128,6 +133,8 @@ class MainApplication : public QWidget {
   TransducerFrame* transducer_ = nullptr;            // row 8
   ThetaFrame* theta_ = nullptr;                      // row 9
   SubmissionFrame* submission_ = nullptr;            // row 10
+  RequestRecord answered_;                           // the last request that got an answer
+  std::vector<WitnessWord> answeredWitnesses_;       // the witness words of that answer
 };
 
 }  // namespace vandrel::gui

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QThread>
 
 #include "app/main_application.h"
 
@@ -44,6 +45,20 @@ void submitThetaRequest(MainApplication& window) {
   submitAndWait(window);
 }
 
+// The diagram window of the sample request, with its witness words, once drawn.
+bool grabDiagram(MainApplication& window, const QString& file) {
+  submitSampleRequest(window);
+  DiagramWindow* diagram = window.showDiagram();
+  QElapsedTimer waited;
+  waited.start();
+  while (!diagram->finished() && waited.elapsed() < 30000) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  settle();
+  return diagram->finished() && diagram->grab().save(file, "PNG");
+}
+
 }  // namespace
 
 std::optional<GrabRequest> grabRequestFrom(const QStringList& arguments) {
@@ -55,6 +70,7 @@ std::optional<GrabRequest> grabRequestFrom(const QStringList& arguments) {
 bool grabWindow(MainApplication& window, const GrabRequest& request) {
   window.show();
   settle();
+  if (request.page == QStringLiteral("diagram")) return grabDiagram(window, request.file);
   if (request.page == QStringLiteral("home")) {
     window.frame_show(1);
     submitSampleRequest(window);

@@ -13,7 +13,7 @@ namespace vandrel::gui {
 class MainApplication;
 
 struct GrabRequest {
-  QString page;  // "home", "theta" or a page number 1 to 7
+  QString page;  // "home", "theta", "diagram" (the sample answer's diagram window) or a page number 1 to 7
   QString file;  // where the PNG goes
 };
 

@@ -13,7 +13,9 @@ SubmissionFrame::SubmissionFrame(QWidget* parent)
     : PanelFrame(parent),
       submit_(new QPushButton(QStringLiteral("Submit Request"), this)),
       clear_(new QPushButton(QStringLiteral("Clear Data"), this)),
-      timeLimit_(new QLineEdit(QStringLiteral("60"), this)) {
+      timeLimit_(new QLineEdit(QStringLiteral("60"), this)),
+      diagram_(new QPushButton(QStringLiteral("Show Diagram"), this)) {
+  diagram_->setEnabled(false);
   submit_->setDefault(true);
   auto* caption = new QLabel(QStringLiteral("Time Limit in Seconds:"), this);
   caption->setTextFormat(Qt::PlainText);
@@ -23,6 +25,7 @@ SubmissionFrame::SubmissionFrame(QWidget* parent)
   grid->addWidget(clear_, 0, 1);
   grid->addWidget(caption, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
   grid->addWidget(timeLimit_, 0, 3);
+  grid->addWidget(diagram_, 0, 4);
   const int weights[] = {2, 2, 1, 1, 1};
   for (int column = 0; column < 5; ++column) grid->setColumnStretch(column, weights[column]);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "cli/diagram_file.h"
 #include "cli/json_request.h"
 #include "cli/json_result.h"
 #include "cli/ordered_work.h"
@@ -42,22 +43,24 @@ void warnAboutUnknownFields(const ParsedRequest& parsed, const std::string& wher
   }
 }
 
-// Answers one request, writes the answer line and gives its outcome.
-Outcome answerAndWrite(const RequestRecord& request, const Responder& respond, std::ostream& out) {
+// Answers one request, writes the answer line and gives the answer.
+ResultRecord answerAndWrite(const RequestRecord& request, const Responder& respond, std::ostream& out) {
   const ResultRecord result = answerRequest(request, respond);
   out << recordToJson(result) << '\n' << std::flush;
-  return outcomeOf(result);
+  return result;
 }
 
 int statusOf(Outcome outcome) { return outcome == Outcome::Answer ? EXIT_ANSWER : EXIT_REFUSAL; }
 
-int runRequest(const RequestRecord& request, bool dump, const Responder& respond, Streams streams) {
-  if (dump) {
+int runRequest(const RequestRecord& request, const CommandLine& line, const Responder& respond, Streams streams) {
+  if (line.dumpRequest) {
     streams.out << recordToJson(request) << '\n' << std::flush;
     return EXIT_ANSWER;
   }
-  const Outcome outcome = answerAndWrite(request, respond, streams.out);
+  const ResultRecord result = answerAndWrite(request, respond, streams.out);
+  const Outcome outcome = outcomeOf(result);
   if (outcome == Outcome::NoAnswer) streams.err << "Error: " << kNoAnswerMessage << '\n';
+  if (line.drawFile && writeDiagram(*line.drawFile, request, result, streams.err) != EXIT_ANSWER) return EXIT_UNUSABLE;
   return statusOf(outcome);
 }
 
@@ -73,7 +76,7 @@ std::string readRequestSource(const std::string& source, std::istream& in) {
 int runSingle(const CommandLine& line, const Responder& respond, Streams streams) {
   const ParsedRequest parsed = parseRequestJson(readRequestSource(line.source, streams.in));
   warnAboutUnknownFields(parsed, "", streams.err);
-  return runRequest(parsed.record, line.dumpRequest, respond, streams);
+  return runRequest(parsed.record, line, respond, streams);
 }
 
 // The unknown-field warnings of a request, as runSingle writes them.
@@ -313,7 +316,7 @@ int runCommandLine(const CommandLine& line, const Responder& respond, Streams st
     case Mode::Batch:
       return runBatch(line, respond, streams);
     case Mode::Options:
-      return runRequest(line.request, line.dumpRequest, respond, streams);
+      return runRequest(line.request, line, respond, streams);
   }
   return EXIT_UNUSABLE;
 }

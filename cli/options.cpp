@@ -210,7 +210,7 @@ const RequestOption* findRequestOption(std::string_view name) {
 
 // Options of the run rather than of a request: they combine with every mode.
 bool isRunOption(std::string_view option) {
-  return option == "--batch" || option == "--memory-limit" || option == "--jobs";
+  return option == "--batch" || option == "--memory-limit" || option == "--jobs" || option == "--draw";
 }
 
 bool isFlag(std::string_view option) {
@@ -299,6 +299,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       line.memoryLimit = memorySize(option, *value);
     } else if (option == "--jobs") {
       line.jobs = jobCount(option, *value);
+    } else if (option == "--draw") {
+      if (value->empty()) throw UnusableInput("--draw needs a file name." + kSeeHelp);
+      line.drawFile = *value;
     } else if (requestOption == nullptr) {
       batch = *value;
     } else {
@@ -315,6 +318,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     throw UnusableInput("Request options cannot be combined with a JSON request file." + kSeeHelp);
   } else if (single && batch) {
     throw UnusableInput("Give either one request file or --batch, not both." + kSeeHelp);
+  } else if (batch && line.drawFile) {
+    throw UnusableInput("--draw draws the answer to one request, not a batch." + kSeeHelp);
   } else if (single) {
     line.mode = Mode::Single;
     line.source = *single;
@@ -379,6 +384,11 @@ Other options:
                         request." (default: half the machine's physical memory,
                         shared out among the --jobs of a batch). Applies to
                         every request of the run, batch included.
+  --draw FILE           also write the diagram of the language automaton
+                        (trimmed), with the witness words of the answer traced
+                        on it: DOT text for FILE.dot, SVG otherwise. Not with
+                        --batch; automata of more than 300 states or 600
+                        arrows between states are not drawn.
   --dump-request        print the request record instead of answering it
   --help                print this help
   --version             print the version

@@ -29,6 +29,7 @@ struct CommandLine {
   bool dumpRequest = false;  // print the request record instead of answering it
   std::optional<std::size_t> memoryLimit;  // bytes each request may hold; none: the default
   std::optional<std::size_t> jobs;         // Batch: requests answered at once; none: one per core
+  std::optional<std::string> drawFile;     // --draw: where the diagram of the request goes
 };
 
 // Reads the arguments (without the program name). Throws UnusableInput for an

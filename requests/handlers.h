@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include "codes/codes.h"
 #include "requests/records.h"
@@ -23,6 +24,10 @@ namespace vandrel {
 ResultRecord handle_satisfaction_maximality(const RequestRecord& data);
 // Question 3 (Construction).
 ResultRecord handle_construction(const RequestRecord& data);
+
+// The language automaton of the request's automaton text as the handlers read
+// it, or the refusal they would give.
+std::variant<ResultRecord, std::shared_ptr<orvex::FA>> language_automaton(const RequestRecord& data);
 
 // The satisfaction answer (result, proof, isSatisfied) or a refusal, for
 // every property but the uniquely decodable code and theta properties.

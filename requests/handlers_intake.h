@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "codes/codes.h"
+#include "requests/handlers.h"
 #include "requests/records.h"
 
 namespace vandrel {
@@ -20,9 +21,6 @@ std::optional<double> real_field(const RequestRecord& data, std::string_view nam
 
 // The answer record of a decision sentence and its proof.
 ResultRecord answer(const std::string& result, const std::string& proof);
-
-// The language automaton of the request, or the refusal.
-std::variant<ResultRecord, std::shared_ptr<orvex::FA>> language_automaton(const RequestRecord& data);
 
 // The property of a request of type 2, 3 or 4 on the automaton, or the
 // refusal.

@@ -29,7 +29,10 @@ ResultRecord handle_maximality(const std::shared_ptr<orvex::FA>& automaton,
     return error(AUTOMATON_INCORRECT_FORMAT);
   }
   if (!word) return answer("YES, the language is maximal with respect to the property.", "");
-  return answer("NO, the language is not maximal with respect to the property.", format_counter_example(*word));
+  ResultRecord record =
+      answer("NO, the language is not maximal with respect to the property.", format_counter_example(*word));
+  record.setWitnesses(witness_words(*word));
+  return record;
 }
 
 ResultRecord handle_udcode(std::int64_t question, const std::shared_ptr<orvex::FA>& automaton,
@@ -38,7 +41,10 @@ ResultRecord handle_udcode(std::int64_t question, const std::shared_ptr<orvex::F
     case 1: {
       const orvex::Violation witness = property->notSatisfiesW(automaton);
       if (orvex::noViolationP(witness)) return answer("YES, the language satisfies the code property", "");
-      return answer("NO, the language does not satisfy the code property", format_counter_example(witness));
+      ResultRecord record =
+          answer("NO, the language does not satisfy the code property", format_counter_example(witness));
+      record.setWitnesses(witness_words(witness));
+      return record;
     }
     case 2:
       if (!orvex::noViolationP(property->notSatisfiesW(automaton))) {
@@ -75,7 +81,10 @@ ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton
   if (!witness) return answer("Yes, the language is approximately maximal with respect to the property.", "");
   std::string word;
   for (const std::string& symbol : witness->data) word += symbol;
-  return answer("No, the language is not maximal with respect to the property.", format_counter_example(word));
+  ResultRecord record =
+      answer("No, the language is not maximal with respect to the property.", format_counter_example(word));
+  record.setWitnesses(witness_words(word));
+  return record;
 }
 
 ResultRecord handle_approximate_maximality(const RequestRecord& data, const std::shared_ptr<orvex::FA>& automaton,

@@ -128,6 +128,7 @@ ResultRecord check_satisfaction(const std::shared_ptr<orvex::FA>& automaton,
   }
   ResultRecord record = answer("NO, the language does not satisfy the property", format_counter_example(witness));
   record.set(field::isSatisfied, false);
+  record.setWitnesses(witness_words(witness));
   return record;
 }
 
@@ -175,8 +176,10 @@ ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
   const orvex::WitnessPair witness = orvex::decide::relatedPairW(*transducer, *automaton, *thetaAutomaton);
   if (witness.none()) return answer("YES, the language satisfies the theta-transducer property", "");
   const std::string reversed = reverse_theta_antimorphism(witness.output.value_or(orvex::Epsilon), theta);
-  return answer("NO, the language does not satisfy the property",
-                format_counter_example(orvex::Violation(orvex::WitnessPair{witness.input, reversed})));
+  const orvex::Violation violation(orvex::WitnessPair{witness.input, reversed});
+  ResultRecord record = answer("NO, the language does not satisfy the property", format_counter_example(violation));
+  record.setWitnesses(witness_words(violation));
+  return record;
 }
 
 ResultRecord handle_satisfaction_maximality(const RequestRecord& data) {

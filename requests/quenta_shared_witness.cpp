@@ -44,7 +44,59 @@ struct SentenceOf {
   std::string operator()(const orvex::NoAnswer&) const { return "N/A"; }
 };
 
+std::string quoted(const std::string& word) { return "'" + word + "'"; }
+
+// Appends the word unless an earlier entry holds it already.
+void addWitness(std::vector<WitnessWord>& words, const std::string& word, std::string caption) {
+  for (const WitnessWord& known : words) {
+    if (known.word == word) return;
+  }
+  words.push_back(WitnessWord{word, std::move(caption)});
+}
+
+struct WordsOf {
+  std::vector<WitnessWord> operator()(const orvex::WitnessPair& pair) const {
+    std::vector<WitnessWord> words;
+    if (pair.none()) return words;
+    const std::string u = wordOf(pair.input);
+    const std::string v = wordOf(pair.output);
+    addWitness(words, u, quoted(u) + " violates with " + quoted(v));
+    addWitness(words, v, quoted(v) + " violates with " + quoted(u));
+    return words;
+  }
+  std::vector<WitnessWord> operator()(const orvex::WitnessTriple& triple) const {
+    std::vector<WitnessWord> words;
+    if (triple.none()) return words;
+    const std::string w = wordOf(triple.input);
+    const std::string u = wordOf(triple.first);
+    const std::string v = wordOf(triple.second);
+    addWitness(words, u, quoted(u) + " gives " + quoted(w) + ", as " + quoted(v) + " does");
+    addWitness(words, v, quoted(v) + " gives " + quoted(w) + ", as " + quoted(u) + " does");
+    return words;
+  }
+  std::vector<WitnessWord> operator()(const orvex::Factorizations& factors) const {
+    std::vector<WitnessWord> words;
+    if (factors.none()) return words;
+    const std::vector<std::string> first = factors.first.value_or(std::vector<std::string>{});
+    const std::vector<std::string> second = factors.second.value_or(std::vector<std::string>{});
+    const std::string whole = concatenation(first);
+    for (const std::vector<std::string>* list : {&first, &second}) {
+      for (const std::string& factor : *list) {
+        addWitness(words, factor, quoted(factor) + " is a factor of " + quoted(whole) + ", factored two ways");
+      }
+    }
+    return words;
+  }
+  std::vector<WitnessWord> operator()(const orvex::NoAnswer&) const { return {}; }
+};
+
 }  // namespace
+
+std::vector<WitnessWord> witness_words(const orvex::Violation& witness) { return std::visit(WordsOf{}, witness); }
+
+std::vector<WitnessWord> witness_words(const std::string& word) {
+  return {WitnessWord{word, quoted(word) + " can be added"}};
+}
 
 std::string format_counter_example(const orvex::Violation& witness, bool /*theta*/) {
   return std::visit(SentenceOf{}, witness);

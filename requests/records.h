@@ -25,6 +25,14 @@ using Value = std::variant<std::monostate, bool, std::int64_t, double, std::stri
 // One named field of a record.
 using Field = std::pair<std::string, Value>;
 
+// One word of an answer's witness, kept beside the sentence for callers that
+// show the word itself (the diagram traces it on the automaton).
+struct WitnessWord {
+  std::string word;     // symbols one after another; Epsilon for the empty word
+  std::string caption;  // what the word witnesses: "'ab' violates with 'a'"
+  bool operator==(const WitnessWord&) const = default;
+};
+
 class Record {
  public:
   Record() = default;
@@ -49,10 +57,16 @@ class Record {
   std::size_t size() const { return fields_.size(); }
   bool empty() const { return fields_.empty(); }
 
+  // The words of the answer's witness; not a field, so the texts and the
+  // JSON of a record never show them.
+  const std::vector<WitnessWord>& witnesses() const { return witnesses_; }
+  void setWitnesses(std::vector<WitnessWord> words) { witnesses_ = std::move(words); }
+
   bool operator==(const Record& other) const = default;
 
  private:
-  std::vector<Field> fields_;  // insertion order; names unique
+  std::vector<Field> fields_;             // insertion order; names unique
+  std::vector<WitnessWord> witnesses_;    // in the order the sentence names them
 };
 
 // What the window sends: question, texts, numbers and the time limit.

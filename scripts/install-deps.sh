@@ -12,6 +12,7 @@ PACKAGES=(
   desktop-file-utils
   dpkg-dev
   file
+  libgraphviz-dev qt6-svg-dev
 )
 
 missing=()

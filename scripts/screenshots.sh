@@ -22,3 +22,4 @@ grab() {
 grab home docs/images/home.png
 grab 2 docs/images/help-automata-format.png
 grab theta docs/images/theta-on-a-laptop.png 1366x768
+grab diagram docs/images/diagram.png

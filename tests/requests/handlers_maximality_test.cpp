@@ -18,6 +18,8 @@ TEST(MaximalityRequests, ExactAnswers) {
   const ResultRecord no = get_response(windowRequest(2, 1, "0+10", "", 1));
   EXPECT_EQ(resultOf(no), "NO, the language is not maximal with respect to the property.");
   EXPECT_EQ(proofOf(no).rfind("Witness: The word '11", 0), 0u) << proofOf(no);
+  ASSERT_EQ(no.witnesses().size(), 1u);
+  EXPECT_EQ("Witness: The word '" + no.witnesses()[0].word + "' can be added to the language", proofOf(no));
   EXPECT_EQ(errorOf(get_response(windowRequest(2, 1, "0+01", "", 1))),
             "ERROR: The language does not satisfy the property.");
 }

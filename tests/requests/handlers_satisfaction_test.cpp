@@ -70,6 +70,9 @@ TEST(SatisfactionRequests, FixedPropertiesAnswerWithWitnesses) {
   EXPECT_EQ(resultOf(no), "NO, the language does not satisfy the property");
   EXPECT_EQ(proofOf(no), "Witness: The words '01' and '0' violate the property");
   EXPECT_EQ(no.truth("isSatisfied"), false);
+  // The same words travel beside the sentence, for the diagram.
+  EXPECT_EQ(no.witnesses(), (std::vector<WitnessWord>{{"01", "'01' violates with '0'"}, {"0", "'0' violates with '01'"}}));
+  EXPECT_TRUE(yes.witnesses().empty());
 
   const ResultRecord infix = get_response(windowRequest(1, 1, "a+bab", "", 4));
   EXPECT_EQ(resultOf(infix), "NO, the language does not satisfy the property");

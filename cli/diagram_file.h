@@ -1,0 +1,22 @@
+// --draw FILE: the diagram of a request's language automaton, with the
+// witness words of its answer traced on it, written beside the JSON answer.
+// Tested by tests/cli/diagram_file_test.cpp.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "requests/records.h"
+
+namespace vandrel::cli {
+
+// Writes the diagram to the file (DOT text for a name ending in ".dot", SVG
+// otherwise), whole or not at all. The automaton is read again the way the
+// handlers read it, under the request's time limit. When there is nothing to
+// draw (no automaton, one refused, one too large) it writes no file, warns
+// on `err` and gives EXIT_ANSWER; a file that cannot be written gives an
+// error on `err` and EXIT_UNUSABLE.
+int writeDiagram(const std::string& path, const RequestRecord& request, const ResultRecord& answer,
+                 std::ostream& err);
+
+}  // namespace vandrel::cli
