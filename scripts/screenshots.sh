@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the pictures of the window for the README and the manual: the Home page
 # with the answer to a sample satisfaction request, the "Automata Format" help
-# page, and the tallest set of panels on a 1366 by 768 laptop screen. The window
-# runs under a virtual X server (xvfb-run) and saves its own picture through
-# the hidden "--grab PAGE FILE" option of vandrel-gui.
+# page, the tallest set of panels on a 1366 by 768 laptop screen, and the
+# diagram window of the sample answer. The window runs under a virtual X server
+# (xvfb-run) and saves its own picture through the hidden "--grab PAGE FILE"
+# option of vandrel-gui.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
