@@ -4,9 +4,10 @@
 // construction integers (one character each); the rest is split at lines
 // "%%" into the automaton, property and antimorphism texts. The request runs
 // under a short time limit and a small memory budget. The answer must be a
-// record of one of its two shapes, or one of the failures the dispatcher
-// documents as passing through (the automaton text's format failure and the
-// caret failure); any other exception is a finding. An abandoned computation
+// record of one of its two shapes, or one of the failures the handlers
+// document as passing through (the automaton text's format failure, the caret
+// failure, a property text's build failure, and on the theta path the type
+// failure of its first reading); any other exception is a finding. An abandoned computation
 // must stop soon after its limit.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "codes/codes.h"
+#include "common/text_errors.h"
 #include "requests/expand_carets.h"
 #include "requests/handlers.h"
 #include "requests/records.h"
@@ -93,6 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The automaton text's normalization failure; the dispatcher passes it on.
   } catch (const vandrel::CaretError&) {
     // A bad exponent in a property text; passed on likewise.
+  } catch (const orvex::ObjectBuildError&) {
+    // A property text that parsed but builds no object; reader failures pass.
+  } catch (const orvex::TypeError&) {
+    // The theta path passes on the failures of its first reading, such as a
+    // plain automaton given where a transducer belongs; nothing else may.
+    if (request.integer("property_type") != 5) throw;
   }
   fuzz::check(vandrel::wait_for_abandoned_computations(kStopWithinSeconds),
               "an abandoned computation did not stop after its time limit");
