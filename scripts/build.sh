@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project in its own build folder.
 #   scripts/build.sh normal     -> build/        (g++, the programs and tests)
-#   scripts/build.sh sanitize   -> build-asan/   (clang, ASan + UBSan, tests and
-#                                                 the libFuzzer targets of tests/fuzz)
+#   scripts/build.sh sanitize   -> build-asan/   (clang, ASan + UBSan, tests only)
 # Extra arguments are passed to CMake's configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +18,7 @@ case "$flavour" in
   sanitize)
     dir=build-asan
     cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-      -DVANDREL_SANITIZE=ON -DVANDREL_FUZZ=ON -DVANDREL_BUILD_BENCH=OFF -DVANDREL_WERROR="$werror" "$@" ;;
+      -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_BENCH=OFF -DVANDREL_WERROR="$werror" "$@" ;;
   *)
     echo "usage: $0 normal|sanitize [cmake options]" >&2
     exit 2 ;;
