@@ -5,14 +5,15 @@
 // options holds every request field, in the window's order, its texts
 // trimmed; a memory limit is positive. Inputs naming an existing file are
 // skipped: text options would read it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
-#include "cli/json_request.h"
 #include "cli/options.h"
 #include "cli/text_input.h"
 #include "cli/unusable_input.h"

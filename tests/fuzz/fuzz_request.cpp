@@ -6,12 +6,11 @@
 // under a short time limit and a small memory budget. The answer must be a
 // record of one of its two shapes, or one of the failures the handlers
 // document as passing through (the automaton text's format failure, the caret
-// failure, a property text's build failure, and on the theta path the type
-// failure of its first reading); any other exception is a finding. An abandoned computation
+// failure, a property text's build failure, and on the theta path the
+// failures of its first reading); any other exception is a finding. An abandoned computation
 // must stop soon after its limit.
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "common/text_errors.h"
 #include "requests/expand_carets.h"
 #include "requests/handlers.h"
+#include "requests/quenta_shared.h"
 #include "requests/records.h"
 #include "requests/util.h"
 
@@ -101,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const orvex::TypeError&) {
     // The theta path passes on the failures of its first reading, such as a
     // plain automaton given where a transducer belongs; nothing else may.
+    if (request.integer("property_type") != 5) throw;
+  } catch (const vandrel::quenta_shared::IncorrectFormat&) {
+    // Likewise several objects in the theta path's property text.
     if (request.integer("property_type") != 5) throw;
   }
   fuzz::check(vandrel::wait_for_abandoned_computations(kStopWithinSeconds),

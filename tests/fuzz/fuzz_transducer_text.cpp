@@ -8,6 +8,7 @@
 // errors of the reader, the wrong-type failure, the request layer's format
 // failure). A property built is then asked about a small language over its
 // own alphabet, and the words of a pair it reports must lie in the language.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
