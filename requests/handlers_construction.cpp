@@ -27,7 +27,12 @@ std::set<std::string> digitAlphabet(std::int64_t s_num) {
 // failure gets the caller's sentence.
 ResultRecord constructWith(const orvex::CodeProperty& property, std::int64_t n_num, std::int64_t l_num,
                            std::int64_t s_num, const std::string& unknownSymbolMessage) {
-  const auto transducer = dynamic_cast<const orvex::IPTProp&>(property).standardAut();
+  std::shared_ptr<orvex::SFT> transducer;
+  try {
+    transducer = dynamic_cast<const orvex::IPTProp&>(property).standardAut();
+  } catch (const orvex::TypeError&) {
+    return error(PROPERTY_INCORRECT_FORMAT);  // a general-form transducer (labels of several symbols)
+  }
   try {
     const orvex::CodeConstruction code =
         orvex::makeCode(*transducer, static_cast<std::size_t>(n_num), static_cast<std::size_t>(l_num),

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal
 # build, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# After the sanitizer suite each fuzz target runs for VANDREL_FUZZ_SECONDS
+# (default 30); VANDREL_SKIP_FUZZ=1 skips these runs (CI never sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,4 +23,15 @@ for flavour in normal sanitize; do
   echo "=== $flavour tests ==="
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 || status=1
 done
+
+if [ "${VANDREL_SKIP_FUZZ:-0}" != 1 ]; then
+  for target in $(bash scripts/fuzz.sh --list); do
+    echo "=== fuzz $target ==="
+    bash scripts/fuzz.sh "$target" "${VANDREL_FUZZ_SECONDS:-30}" >"build-asan/fuzz-$target.log" 2>&1 || {
+      tail -n 60 "build-asan/fuzz-$target.log"
+      status=1
+    }
+    grep -E '^stat::(number_of_executed_units|new_units_added)' "build-asan/fuzz-$target.log" || true
+  done
+fi
 exit $status

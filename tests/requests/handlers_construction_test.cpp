@@ -31,6 +31,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(ConstructionRequests, RefusalsInTheirOrder) {
   const std::string overZeroOne = "@Transducer 0 * 0\n0 0 1 0\n0 1 0 0\n";
+  const std::string generalForm = "@Transducer 0 * 0\n0 01 10 0\n";  // labels of two symbols
   const std::vector<std::pair<RequestRecord, std::string>> cases = {
       {construction(1, std::int64_t{0}, std::int64_t{5}, std::int64_t{3}),
        "Please enter three positive integers S, N, L."},
@@ -45,6 +46,8 @@ TEST(ConstructionRequests, RefusalsInTheirOrder) {
        "The construction alphabet is larger than the transducer's alphabet."},
       {construction(3, std::int64_t{2}, std::int64_t{5}, std::int64_t{3}, "@Transducer 0 * 0\n0 a b 0\n0 b a 0\n"),
        "The transducer's alphabet does not match the construction alphabet."},
+      {construction(3, std::int64_t{2}, std::int64_t{5}, std::int64_t{3}, generalForm), PROPERTY_INCORRECT_FORMAT},
+      {construction(2, std::int64_t{2}, std::int64_t{5}, std::int64_t{3}, generalForm), PROPERTY_INCORRECT_FORMAT},
       {construction(3, std::int64_t{2}, std::int64_t{5}, std::int64_t{3}, "1*0*"),
        "Failed to parse transducer. Did you input a trajectory?"},
       {construction(1, std::int64_t{2}, std::int64_t{1000000000000}, std::int64_t{1000}),

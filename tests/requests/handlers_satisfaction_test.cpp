@@ -30,6 +30,8 @@ TEST(SatisfactionRequests, RefusalsComeInTheirOrder) {
   noFixedType.set("fixed_type", std::monostate{});
   RequestRecord theta = windowRequest(1, 5, "at", "@Transducer 0 * 0\n0 a t 0\n0 t a 0\n0 c g 0\n0 g c 0\n");
   theta.set("theta_text", std::string("@Theta\na t\n\nc g\n"));
+  RequestRecord thetaGeneralForm = windowRequest(1, 5, "ab", "@Transducer 0 * 0\n0 ab ba 0\n");
+  thetaGeneralForm.set("theta_text", std::string("@Theta\na b\n"));
   const std::vector<RefusalCase> cases = {
       {"empty automaton wins", windowRequest(1, 2, "", ""), "Please provide an automaton file."},
       {"caret failure", windowRequest(1, 1, "a^", "", 1), "Could not find the number of repititions."},
@@ -48,6 +50,7 @@ TEST(SatisfactionRequests, RefusalsComeInTheirOrder) {
       {"theta with maximality", windowRequest(2, 5, "ab", "@Transducer 0 * 0\n0 a b 0\n"),
        "This feature has not yet been implemented."},
       {"bad theta text", theta, "Theta appears to be incorrectly formatted."},
+      {"theta with a general-form transducer", thetaGeneralForm, PROPERTY_INCORRECT_FORMAT},
       {"unknown property type", windowRequest(1, 9, "ab", "1*0*"),
        "Please select a valid property/question combination."},
       {"identity in an input-altering transducer", windowRequest(1, 2, "a+b", kPrefixTransducerNotAltering),
