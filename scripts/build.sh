@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project in its own build folder.
 #   scripts/build.sh normal     -> build/        (g++, the programs and tests)
-#   scripts/build.sh sanitize   -> build-asan/   (clang, ASan + UBSan, tests only)
+#   scripts/build.sh sanitize   -> build-asan/   (clang, ASan + UBSan, tests and fuzz targets)
 #   scripts/build.sh release    -> build-release/ (g++, Release, the programs only)
 # Extra arguments are passed to CMake's configure step.
 set -euo pipefail
