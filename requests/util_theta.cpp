@@ -126,6 +126,11 @@ std::shared_ptr<orvex::NFA> apply_theta_antimorphism(const std::shared_ptr<orvex
     for (const auto& [imageSymbol, targets] : relabelled) {
       for (std::size_t target : *targets) result->addTransition(target, imageSymbol, state);
     }
+    // Empty-word moves are reversed too: dropping them would lose every word
+    // whose runs take one.
+    if (const orvex::TargetSet* targets = source->targets(state, orvex::Epsilon)) {
+      for (std::size_t target : *targets) result->addTransition(target, orvex::Epsilon, state);
+    }
   }
   result->setInitial(source->Final);
   result->setFinal(source->initialSet());

@@ -33,7 +33,7 @@ ThetaMap parse_theta_str(std::string_view theta_str);
 
 // A new NFA accepting every word of the language read backwards with each
 // symbol replaced by its image; transitions on symbols the map does not know
-// are dropped.
+// are dropped, empty-word transitions are kept (reversed).
 std::shared_ptr<orvex::NFA> apply_theta_antimorphism(const std::shared_ptr<orvex::FA>& aut, const ThetaMap& theta);
 
 // The word read backwards with each symbol replaced by its image (symbols

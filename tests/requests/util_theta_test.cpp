@@ -30,5 +30,21 @@ TEST(ThetaImage, AcceptsTheReversedImagesOfTheWords) {
   EXPECT_EQ(language->evalWordP("aag"), true);  // the language itself is left alone
 }
 
+TEST(ThetaImage, KeepsTheWordsWhoseRunsTakeEmptyWordMoves) {
+  const ThetaMap theta = parse_theta_str("@Theta\na t\ng c\n");
+  // a (@epsilon) g: the only run of "ag" takes an empty-word move.
+  auto language = std::make_shared<orvex::NFA>();
+  for (const std::string name : {"0", "1", "2", "3"}) language->addState(name);
+  language->addTransition(0, "a", 1);
+  language->addTransition(1, orvex::Epsilon, 2);
+  language->addTransition(2, "g", 3);
+  language->addInitial(0);
+  language->addFinal(3);
+  const auto image = apply_theta_antimorphism(language, theta);
+  EXPECT_TRUE(image->evalWordP("ct"));
+  EXPECT_FALSE(image->evalWordP("c"));
+  EXPECT_FALSE(image->evalWordP("t"));
+}
+
 }  // namespace
 }  // namespace vandrel
