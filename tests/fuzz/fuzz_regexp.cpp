@@ -110,19 +110,6 @@ class NaiveMatcher {
   std::map<std::pair<const RegExp*, std::string>, bool> memo_;  // (node, word) -> member
 };
 
-std::vector<std::string> shortWords(const orvex::SymbolSet& alphabet) {
-  std::vector<std::string> words{""};
-  std::size_t begin = 0;
-  for (std::size_t length = 1; length <= kMaxWordLength; ++length) {
-    const std::size_t end = words.size();
-    for (std::size_t i = begin; i < end; ++i) {
-      for (const std::string& symbol : alphabet) words.push_back(words[i] + symbol);
-    }
-    begin = end;
-  }
-  return words;
-}
-
 void checkRendering(const RegExp& e) {
   const std::string rendered = e.str();
   orvex::RegExpPtr again;
@@ -141,7 +128,7 @@ void checkAutomaton(const RegExp& e) {
   fuzz::check(nfa->Sigma == alphabet, "the automaton of " + e.str() + " has another alphabet");
   NaiveMatcher naive;
   fuzz::check(naive.matches(e, "") == e.ewp(), "empty-word flag of " + e.str() + " is wrong");
-  for (const std::string& word : shortWords(alphabet)) {
+  for (const std::string& word : fuzz::wordsUpTo(alphabet, kMaxWordLength)) {
     orvex::checkInterrupt();
     fuzz::check(nfa->evalWordP(std::string_view(word)) == naive.matches(e, word),
                 "the automaton of " + e.str() + " and the naive matcher disagree on '" + word + "'");

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/budget.h"
 #include "common/interrupt.h"
@@ -106,6 +107,22 @@ class BoundedRun {
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// Every word of at most maxLength symbols over the alphabet, shortest first,
+// its symbols written one after another.
+template <class Alphabet>
+std::vector<std::string> wordsUpTo(const Alphabet& alphabet, std::size_t maxLength) {
+  std::vector<std::string> words{""};
+  std::size_t begin = 0;
+  for (std::size_t length = 1; length <= maxLength; ++length) {
+    const std::size_t end = words.size();
+    for (std::size_t i = begin; i < end; ++i) {
+      for (const std::string& symbol : alphabet) words.push_back(words[i] + symbol);
+    }
+    begin = end;
+  }
+  return words;
 }
 
 }  // namespace fuzz

@@ -23,19 +23,6 @@ namespace {
 
 constexpr std::size_t kMaxWordLength = 3;
 
-std::vector<std::string> shortWords(const std::vector<std::string>& alphabet) {
-  std::vector<std::string> words{""};
-  std::size_t begin = 0;
-  for (std::size_t length = 1; length <= kMaxWordLength; ++length) {
-    const std::size_t end = words.size();
-    for (std::size_t i = begin; i < end; ++i) {
-      for (const std::string& symbol : alphabet) words.push_back(words[i] + symbol);
-    }
-    begin = end;
-  }
-  return words;
-}
-
 std::string asWord(const std::string& text) { return text.empty() ? orvex::Epsilon : text; }
 
 void checkMap(const vandrel::ThetaMap& theta) {
@@ -64,7 +51,7 @@ void checkImage(const vandrel::ThetaMap& theta) {
   for (const std::string& symbol : mapped) imagesOfMapped.insert(theta.image.at(symbol));
   const bool oneToOne = imagesOfMapped.size() == mapped.size();
   std::set<std::string> images;
-  for (const std::string& v : shortWords(mapped)) {
+  for (const std::string& v : fuzz::wordsUpTo(mapped, kMaxWordLength)) {
     const std::string u = vandrel::reverse_theta_antimorphism(asWord(v), theta);
     if (language->evalWordP(std::string_view(v))) {
       fuzz::check(!oneToOne || image->evalWordP(std::string_view(u == orvex::Epsilon ? "" : u)),
@@ -73,7 +60,7 @@ void checkImage(const vandrel::ThetaMap& theta) {
     }
   }
   std::vector<std::string> imageSymbols(image->Sigma.begin(), image->Sigma.end());
-  for (const std::string& u : shortWords(imageSymbols)) {
+  for (const std::string& u : fuzz::wordsUpTo(imageSymbols, kMaxWordLength)) {
     if (image->evalWordP(std::string_view(u))) {
       fuzz::check(images.count(u) == 1, "theta image holds " + u + ", the image of no word of the language");
     }
