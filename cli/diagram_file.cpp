@@ -1,6 +1,6 @@
 // --draw FILE. The language automaton is read through the dispatcher with a
 // handler table of its own, so reading it runs under the same time limit and
-// memory budget as the request; it is then trimmed, and the answer's witness
+// memory limit as the request; it is then trimmed, and the answer's witness
 // words are traced on it.
 // Tested by tests/cli/diagram_file_test.cpp.
 #include "cli/diagram_file.h"
@@ -20,7 +20,8 @@ namespace vandrel::cli {
 namespace {
 
 // The automaton the handlers would read, or the sentence saying why there is none.
-std::variant<std::string, std::shared_ptr<orvex::FA>> readAutomaton(const RequestRecord& request) {
+std::variant<std::string, std::shared_ptr<orvex::FA>> readAutomaton(const RequestRecord& request,
+                                                                    std::size_t memoryLimitBytes) {
   // Filled by the worker; shared, so an abandoned worker writes into a live slot.
   auto slot = std::make_shared<std::shared_ptr<orvex::FA>>();
   HandlerTable handlers;
@@ -31,8 +32,8 @@ std::variant<std::string, std::shared_ptr<orvex::FA>> readAutomaton(const Reques
     return ResultRecord{{std::string(field::result), std::string("read")}};
   };
   handlers.construction = [](const RequestRecord&) { return error("A construction request has no automaton."); };
-  const ResultRecord read = answerRequest(request, [&handlers](const RequestRecord& data) {
-    return get_response(data, handlers);
+  const ResultRecord read = answerRequest(request, [&handlers, memoryLimitBytes](const RequestRecord& data) {
+    return get_response(data, handlers, memoryLimitBytes);
   });
   if (read.text(field::result) && *slot != nullptr) return *slot;
   return read.text(field::error_message).value_or("The request has no automaton.");
@@ -66,8 +67,8 @@ bool writeWhole(const std::string& path, const std::string& contents) {
 }  // namespace
 
 int writeDiagram(const std::string& path, const RequestRecord& request, const ResultRecord& answer,
-                 std::ostream& err) {
-  auto read = readAutomaton(request);
+                 std::size_t memoryLimitBytes, std::ostream& err) {
+  auto read = readAutomaton(request, memoryLimitBytes);
   if (const auto* why = std::get_if<std::string>(&read)) {
     err << "Warning: no diagram was drawn: " << *why << '\n';
     return EXIT_ANSWER;

@@ -24,6 +24,7 @@
 #include "cli/ordered_work.h"
 #include "cli/text_input.h"
 #include "cli/unusable_input.h"
+#include "requests/handlers.h"
 
 namespace vandrel::cli {
 
@@ -60,7 +61,10 @@ int runRequest(const RequestRecord& request, const CommandLine& line, const Resp
   const ResultRecord result = answerAndWrite(request, respond, streams.out);
   const Outcome outcome = outcomeOf(result);
   if (outcome == Outcome::NoAnswer) streams.err << "Error: " << kNoAnswerMessage << '\n';
-  if (line.drawFile && writeDiagram(*line.drawFile, request, result, streams.err) != EXIT_ANSWER) return EXIT_UNUSABLE;
+  if (line.drawFile && writeDiagram(*line.drawFile, request, result,
+                                    memoryLimitPerRequest(line, default_memory_limit()), streams.err) != EXIT_ANSWER) {
+    return EXIT_UNUSABLE;
+  }
   return statusOf(outcome);
 }
 

@@ -74,6 +74,14 @@ TEST(DrawOption, NothingToDrawWarnsAndKeepsTheStatus) {
                                 "2", "--draw", folder.path("none.svg")});
   EXPECT_EQ(construction.status, EXIT_ANSWER);
   EXPECT_NE(construction.err.find("A construction request has no automaton."), std::string::npos);
+
+  // The diagram's reading holds no more memory than the run allows.
+  std::vector<std::string> args = prefixRequest("(a+b)*aab(a+b)*", folder.path("small.svg"));
+  args.insert(args.end(), {"--memory-limit", "1"});
+  const Ran limited = run(args);
+  EXPECT_EQ(limited.status, EXIT_ANSWER);
+  EXPECT_NE(limited.err.find("no diagram was drawn: There is not enough memory"), std::string::npos) << limited.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.path("small.svg")));
 }
 
 TEST(DrawOption, UnwritableFileAndBatchAreRefused) {
