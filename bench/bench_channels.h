@@ -26,4 +26,21 @@ inline std::shared_ptr<orvex::SFT> oneSubstitution(const orvex::SymbolSet& alpha
   return t;
 }
 
+// Every word to itself and to the words obtained by deleting up to `most`
+// of its symbols anywhere (an error-correction channel whose two runs can
+// drift far apart on their inputs).
+inline std::shared_ptr<orvex::SFT> upToDeletions(const orvex::SymbolSet& alphabet, std::size_t most) {
+  auto t = std::make_shared<orvex::SFT>();
+  for (std::size_t used = 0; used <= most; ++used) t->addState();
+  t->addInitial(0);
+  for (std::size_t used = 0; used <= most; ++used) {
+    t->addFinal(used);
+    for (const std::string& a : alphabet) {
+      t->addTransition(used, a, a, used);
+      if (used < most) t->addTransition(used, a, orvex::Epsilon, used + 1);
+    }
+  }
+  return t;
+}
+
 }  // namespace bench_channels

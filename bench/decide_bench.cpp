@@ -3,6 +3,8 @@
 // detection on lists of 10^4 to 10^6 words, given as a trie or typed as a
 // union of words (the regular expression w1+w2+...), and the materialised
 // products the decision engine replaced, as a baseline.
+// Error correction is measured apart, with a substitution channel and with a
+// channel deleting up to two symbols anywhere.
 //
 // Languages: random binary words of length 20 (a block code: it has every
 // fixed property, so those searches run to the end) and random words of 3 to
@@ -124,5 +126,45 @@ BENCHMARK(BM_MaterialisedProducts)
     ->Unit(benchmark::kMillisecond)
     ->Args({0, 10000})
     ->Args({2, 10000});
+
+// Random words of 24 letters over a..h, the language of the error-correction
+// benchmark (built once per count).
+std::shared_ptr<FA> longWords(std::size_t count) {
+  static std::map<std::size_t, std::shared_ptr<FA>> cache;
+  auto& slot = cache[count];
+  if (!slot) {
+    std::mt19937 random(24);
+    std::set<std::string> words;
+    while (words.size() < count) {
+      std::string word;
+      for (int k = 0; k < 24; ++k) word += static_cast<char>('a' + random() % 8);
+      words.insert(word);
+    }
+    slot = FL(std::vector<std::string>(words.begin(), words.end())).toNFA();
+  }
+  return slot;
+}
+
+// Args: channel (0: one substitution, 1: up to two deletions), word count.
+void BM_ErrorCorrection(benchmark::State& state) {
+  SymbolSet alphabet;
+  for (char c = 'a'; c <= 'h'; ++c) alphabet.insert(std::string(1, c));
+  const auto automaton = longWords(static_cast<std::size_t>(state.range(1)));
+  const auto channel = state.range(0) == 0 ? bench_channels::oneSubstitution(alphabet)
+                                           : bench_channels::upToDeletions(alphabet, 2);
+  const ErrCorrectProp tested(channel);
+  bool satisfied = false;
+  for (auto _ : state) satisfied = tested.satisfiesP(automaton);
+  state.SetLabel(std::string(state.range(0) == 0 ? "substitution" : "deletions") + (satisfied ? " yes" : " no"));
+  state.counters["states"] = static_cast<double>(automaton->size());
+}
+BENCHMARK(BM_ErrorCorrection)
+    ->ArgNames({"channel", "words"})
+    ->Unit(benchmark::kMillisecond)
+    ->Args({0, 1000})
+    ->Args({0, 4000})
+    ->Args({1, 500})
+    ->Args({1, 1000})
+    ->Args({1, 4000});
 
 }  // namespace
