@@ -43,4 +43,19 @@ inline std::shared_ptr<orvex::SFT> upToDeletions(const orvex::SymbolSet& alphabe
   return t;
 }
 
+// Every word to each of its subsequences: a channel that may delete any
+// number of symbols, so that the two runs of an error-correction search can
+// drift arbitrarily far apart.
+inline std::shared_ptr<orvex::SFT> anyDeletions(const orvex::SymbolSet& alphabet) {
+  auto t = std::make_shared<orvex::SFT>();
+  const std::size_t only = t->addState();
+  t->addInitial(only);
+  t->addFinal(only);
+  for (const std::string& a : alphabet) {
+    t->addTransition(only, a, a, only);
+    t->addTransition(only, a, orvex::Epsilon, only);
+  }
+  return t;
+}
+
 }  // namespace bench_channels

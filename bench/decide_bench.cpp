@@ -145,17 +145,20 @@ std::shared_ptr<FA> longWords(std::size_t count) {
   return slot;
 }
 
-// Args: channel (0: one substitution, 1: up to two deletions), word count.
+// Args: channel (0: one substitution, 1: up to two deletions, 2: any
+// deletions), word count.
 void BM_ErrorCorrection(benchmark::State& state) {
   SymbolSet alphabet;
   for (char c = 'a'; c <= 'h'; ++c) alphabet.insert(std::string(1, c));
   const auto automaton = longWords(static_cast<std::size_t>(state.range(1)));
-  const auto channel = state.range(0) == 0 ? bench_channels::oneSubstitution(alphabet)
-                                           : bench_channels::upToDeletions(alphabet, 2);
-  const ErrCorrectProp tested(channel);
+  const std::shared_ptr<SFT> channels[] = {bench_channels::oneSubstitution(alphabet),
+                                           bench_channels::upToDeletions(alphabet, 2),
+                                           bench_channels::anyDeletions(alphabet)};
+  const char* names[] = {"substitution", "two deletions", "any deletions"};
+  const ErrCorrectProp tested(channels[state.range(0)]);
   bool satisfied = false;
   for (auto _ : state) satisfied = tested.satisfiesP(automaton);
-  state.SetLabel(std::string(state.range(0) == 0 ? "substitution" : "deletions") + (satisfied ? " yes" : " no"));
+  state.SetLabel(std::string(names[state.range(0)]) + (satisfied ? " yes" : " no"));
   state.counters["states"] = static_cast<double>(automaton->size());
 }
 BENCHMARK(BM_ErrorCorrection)
@@ -165,6 +168,9 @@ BENCHMARK(BM_ErrorCorrection)
     ->Args({0, 4000})
     ->Args({1, 500})
     ->Args({1, 1000})
-    ->Args({1, 4000});
+    ->Args({1, 4000})
+    ->Args({2, 100})
+    ->Args({2, 300})
+    ->Args({2, 4000});
 
 }  // namespace

@@ -8,7 +8,7 @@
 // For a list of words of one length and a transducer that deletes (prefix,
 // infix, hypercode codes), no tuple passes: the search ends at its start.
 // The test is necessary for acceptance, never sufficient, so pruning with it
-// changes neither the answer nor the witness of a breadth-first search.
+// never changes the answer.
 // Tested by tests/library/decide_test.cpp.
 #pragma once
 

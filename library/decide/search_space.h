@@ -1,4 +1,4 @@
-// The visited set of a breadth-first decision search: tuples of state numbers
+// The visited set of a decision search: tuples of state numbers
 // in discovery order, each with the tuple it was first reached from and the
 // move that led there, indexed by an open-addressing hash table of positions.
 //

@@ -1,4 +1,4 @@
-// The breadth-first decision searches.
+// The decision searches.
 //
 // Restricted relation (input-altering and input-preserving properties):
 // tuples (input state, transducer state, output state, delay). A transducer
@@ -27,6 +27,7 @@
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
 #include "decide/search_space.h"
+#include "decide/two_orders.h"
 
 namespace orvex::decide {
 
@@ -125,26 +126,30 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
   };
   Delays delays(ops.charge);
   SearchSpace<4> space(ops.charge);  // (input state, transducer state, output state, delay)
+  TwoOrders order(ops.charge);
+  std::uint32_t found = kNoParent;  // the accepting tuple of the witness, once found
+  // Records a tuple unless known; the first accepting one ends the search.
+  const auto discover = [&](const SearchSpace<4>::Tuple& tuple, std::uint32_t parent, Move move) {
+    if (found != kNoParent || !space.insert(tuple, parent, move)) return;
+    const std::uint32_t index = static_cast<std::uint32_t>(space.size() - 1);
+    order.discovered(index);
+    const auto [p, t, q, d] = tuple;
+    if (tr.final[t] && a.final[p] && b.final[q] && (!different || d != Delays::kEqual)) found = index;
+  };
 
   for (std::uint32_t t0 : tr.initial) {
     for (std::uint32_t p0 : a.initial) {
       if (!liveIn.live(t0, p0)) continue;
       for (std::uint32_t q0 : b.initial) {
-        if (promising(p0, t0, q0)) space.insert({p0, t0, q0, Delays::kEqual}, kNoParent, Move{});
+        if (promising(p0, t0, q0)) discover({p0, t0, q0, Delays::kEqual}, kNoParent, Move{});
       }
     }
   }
   WorkTicker ticker;
-  for (std::uint32_t head = 0; head < space.size(); ++head) {
+  while (found == kNoParent) {
+    const std::uint32_t head = order.next(space.size());
+    if (head == TwoOrders::kNone) return WitnessPair{};
     const auto [p, t, q, d] = space.tuple(head);
-    if (tr.final[t] && a.final[p] && b.final[q] && (!different || d != Delays::kEqual)) {
-      WordText input(ops.symbols), output(ops.symbols);
-      for (const Move& move : space.pathTo(head)) {
-        input.add(tr.arcs[move.first].input);
-        output.add(tr.arcs[move.first].output);
-      }
-      return WitnessPair{input.text(), output.text()};
-    }
     for (std::uint32_t k = tr.rowStart[t]; k < tr.rowStart[t + 1]; ++k) {
       ticker.tick();
       const CompiledTransducer::Arc& arc = tr.arcs[k];
@@ -157,12 +162,17 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
         if (!liveIn.live(arc.target, p2)) return;
         outputs.forEach([&](std::uint32_t q2) {
           ticker.tick();
-          if (promising(p2, arc.target, q2)) space.insert({p2, arc.target, q2, delay}, head, Move{k, 0});
+          if (promising(p2, arc.target, q2)) discover({p2, arc.target, q2, delay}, head, Move{k, 0});
         });
       });
     }
   }
-  return WitnessPair{};
+  WordText input(ops.symbols), output(ops.symbols);
+  for (const Move& move : space.pathTo(found)) {
+    input.add(tr.arcs[move.first].input);
+    output.add(tr.arcs[move.first].output);
+  }
+  return WitnessPair{input.text(), output.text()};
 }
 
 // ------------------------------------------------------------ shared output
@@ -190,7 +200,8 @@ class SharedOutputSearch {
         shifts_(lengthShifts(ops_.transducer)),
         byOutput_(arcsByOutput(ops_.transducer)),
         delays_(ops_.charge),
-        space_(ops_.charge) {}
+        space_(ops_.charge),
+        order_(ops_.charge) {}
 
   WitnessTriple run() {
     const CompiledAutomaton& a = ops_.automaton;
@@ -199,21 +210,19 @@ class SharedOutputSearch {
       for (std::uint32_t t2 : tr.initial) {
         for (std::uint32_t p1 : a.initial) {
           for (std::uint32_t p2 : a.initial) {
-            if (promising(p1, t1, t2, p2)) {
-              space_.insert({p1, t1, t2, p2, Delays::kEqual}, kNoParent, Move{});
-            }
+            if (promising(p1, t1, t2, p2)) discover({p1, t1, t2, p2, Delays::kEqual}, kNoParent, Move{});
           }
         }
       }
     }
-    for (std::uint32_t head = 0; head < space_.size(); ++head) {
-      const auto [p1, t1, t2, p2, d] = space_.tuple(head);
-      if (tr.final[t1] && tr.final[t2] && a.final[p1] && a.final[p2] && d != Delays::kEqual) return witness(head);
+    while (found_ == kNoParent) {
+      const std::uint32_t head = order_.next(space_.size());
+      if (head == TwoOrders::kNone) break;
       expandAlone(head, /*firstRun=*/true);
       expandAlone(head, /*firstRun=*/false);
       expandTogether(head);
     }
-    return WitnessTriple{};
+    return found_ == kNoParent ? WitnessTriple{} : witness(found_);
   }
 
  private:
@@ -232,9 +241,9 @@ class SharedOutputSearch {
       const std::uint32_t delay = firstRun ? delays_.after(d, arc.input, 0) : delays_.after(d, 0, arc.input);
       Step(ops_.automaton, p, arc.input).forEach([&](std::uint32_t next) {
         if (firstRun) {
-          if (promising(next, arc.target, t2, p2)) space_.insert({next, arc.target, t2, p2, delay}, head, Move{k, kStill});
+          if (promising(next, arc.target, t2, p2)) discover({next, arc.target, t2, p2, delay}, head, Move{k, kStill});
         } else {
-          if (promising(p1, t1, arc.target, next)) space_.insert({p1, t1, arc.target, next, delay}, head, Move{kStill, k});
+          if (promising(p1, t1, arc.target, next)) discover({p1, t1, arc.target, next, delay}, head, Move{kStill, k});
         }
       });
     }
@@ -272,10 +281,22 @@ class SharedOutputSearch {
       second.forEach([&](std::uint32_t n2) {
         ticker_.tick();
         if (promising(n1, arc1.target, arc2.target, n2)) {
-          space_.insert({n1, arc1.target, arc2.target, n2, delay}, head, Move{k1, k2});
+          discover({n1, arc1.target, arc2.target, n2, delay}, head, Move{k1, k2});
         }
       });
     });
+  }
+
+  // Records a tuple unless known; the first accepting one with two
+  // different words ends the search.
+  void discover(const SearchSpace<5>::Tuple& tuple, std::uint32_t parent, Move move) {
+    if (found_ != kNoParent || !space_.insert(tuple, parent, move)) return;
+    const std::uint32_t index = static_cast<std::uint32_t>(space_.size() - 1);
+    order_.discovered(index);
+    const auto [p1, t1, t2, p2, d] = tuple;
+    const CompiledTransducer& tr = ops_.transducer;
+    const CompiledAutomaton& a = ops_.automaton;
+    if (tr.final[t1] && tr.final[t2] && a.final[p1] && a.final[p2] && d != Delays::kEqual) found_ = index;
   }
 
   WitnessTriple witness(std::uint32_t head) const {
@@ -303,6 +324,8 @@ class SharedOutputSearch {
   std::vector<std::uint32_t> byOutput_;  // arc numbers of each row by output label
   Delays delays_;                       // between the two words read
   SearchSpace<5> space_;                // (p1, t1, t2, p2, delay)
+  TwoOrders order_;                     // which tuple of space_ to expand next
+  std::uint32_t found_ = kNoParent;     // the accepting tuple of the witness, once found
   WorkTicker ticker_;
 };
 

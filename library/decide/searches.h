@@ -2,10 +2,12 @@
 // of a transducer with the language automaton (on its input tape, its output
 // tape, or both), without building the product as a transducer.
 //
-// Each search is breadth first over tuples of state numbers and stops at the
-// first tuple that proves a violation, so its witness is a shortest one (in
-// moves) and, for one input, always the same one. Tuples whose pairs cannot
-// reach acceptance any more are never enqueued (see live_pairs.h).
+// Each search explores tuples of state numbers and stops at the first tuple
+// that proves a violation. The transducer searches take breadth first and
+// depth first by turns (see two_orders.h), so their witness is not always a
+// shortest one, but for one input always the same one; the factorization
+// search is breadth first. Tuples whose pairs cannot reach acceptance any
+// more are never enqueued (see live_pairs.h).
 // Tested by tests/library/decide_test.cpp.
 #pragma once
 

@@ -261,16 +261,36 @@ TEST(DecideSearches, LongDriftBetweenTheTapesTakesTheGeneralRoute) {
   EXPECT_TRUE(validPairWitness(property, *language, found, true));
 }
 
-// A block code of `count` random binary words of length 20, as a trie.
-std::shared_ptr<FA> randomBlockCode(std::size_t count) {
+// `count` random binary words of `shortest` to `longest` symbols, as a trie.
+std::shared_ptr<FA> randomWords(std::size_t count, std::size_t shortest, std::size_t longest) {
   std::mt19937 random(99);
   std::set<std::string> words;
   while (words.size() < count) {
     std::string word;
-    for (int k = 0; k < 20; ++k) word += (random() % 2) ? '1' : '0';
+    const std::size_t length = shortest + random() % (longest - shortest + 1);
+    for (std::size_t k = 0; k < length; ++k) word += (random() % 2) ? '1' : '0';
     words.insert(word);
   }
   return languageOf({words.begin(), words.end()});
+}
+
+std::shared_ptr<FA> randomBlockCode(std::size_t count) { return randomWords(count, 20, 20); }
+
+TEST(DecideSearches, DeletionChannelsFindTheirDeepWitnessesInLittleMemory) {
+  // A channel deleting any symbols lets the two words drift apart, so that
+  // nearly every pair of the trie's 40,000 states is reachable: searching
+  // them level by level would need gigabytes before reaching the depth of
+  // any witness, although almost every pair of words is one.
+  const auto deleting = sftOf(1, {{0, "0", "0", 0}, {0, "1", "1", 0}, {0, "0", Epsilon, 0}, {0, "1", Epsilon, 0}},
+                              {0}, {0});
+  const auto language = randomWords(2000, 10, 30);
+  MemoryBudgetScope scope(std::make_shared<MemoryBudget>(std::size_t{16} << 20));
+  const std::optional<WitnessPair> detected = decide::differentPairW(*deleting, *language);
+  ASSERT_TRUE(detected.has_value());
+  EXPECT_TRUE(validPairWitness(IPTProp(deleting), *language, *detected, true));
+  const std::optional<WitnessTriple> corrected = decide::sharedOutputW(*deleting, *language);
+  ASSERT_TRUE(corrected.has_value());
+  EXPECT_TRUE(validTripleWitness(ErrCorrectProp(deleting), *language, *corrected));
 }
 
 TEST(DecideSearches, StopAtTheMemoryBudget) {

@@ -42,15 +42,15 @@ void expectWorkerStopped() {
   EXPECT_LT(processCpuSeconds() - cpuBefore, 0.25);
 }
 
-// 4000 random binary words of `shortest` to `longest` symbols, typed as
-// their union.
-std::string manyWords(std::size_t shortest, std::size_t longest) {
+// `count` random words of `shortest` to `longest` symbols over the first
+// `letters` digits, typed as their union.
+std::string manyWords(std::size_t count, std::size_t shortest, std::size_t longest, char letters = 2) {
   std::mt19937 random(5);
   std::set<std::string> words;
-  while (words.size() < 4000) {
+  while (words.size() < count) {
     std::string word;
     const std::size_t length = shortest + random() % (longest - shortest + 1);
-    for (std::size_t k = 0; k < length; ++k) word += (random() % 2) ? '1' : '0';
+    for (std::size_t k = 0; k < length; ++k) word += static_cast<char>('0' + random() % letters);
     words.insert(word);
   }
   std::string text;
@@ -58,19 +58,33 @@ std::string manyWords(std::size_t shortest, std::size_t longest) {
   return text;
 }
 
-// Identity, or delete a non-empty set of symbols anywhere.
-const std::string kDeleteSome =
-    "@Transducer 0 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 @epsilon 1\n0 1 @epsilon 1\n"
-    "1 0 0 1\n1 1 1 1\n1 0 @epsilon 1\n1 1 @epsilon 1\n";
-// Delete any symbols.
-const std::string kDeleteAny = "@Transducer 0 * 0\n0 0 0 0\n0 1 1 0\n0 0 @epsilon 0\n0 1 @epsilon 0\n";
+// Every word to itself and to the words up to `most` substitutions away,
+// over the first `letters` digits.
+std::string substitutions(char letters, int most) {
+  std::string text = "@Transducer 0 *";
+  for (int used = 0; used <= most; ++used) text += " " + std::to_string(used);
+  text += "\n";
+  for (int used = 0; used <= most; ++used) {
+    for (char a = '0'; a < '0' + letters; ++a) {
+      text += std::to_string(used) + " " + a + " " + a + " " + std::to_string(used) + "\n";
+      for (char b = '0'; used < most && b < '0' + letters; ++b) {
+        if (a != b) text += std::to_string(used) + " " + a + " " + b + " " + std::to_string(used + 1) + "\n";
+      }
+    }
+  }
+  return text;
+}
 
 TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
-  // Satisfaction is asked of words of many lengths (the searches cannot rule
-  // pairs out by length alone), maximality of a block code, which has every
-  // fixed property.
-  const std::string manyLengths = manyWords(16, 32);
-  const std::string blockCode = manyWords(24, 24);
+  // Satisfaction is asked where only a whole search can show that the
+  // property holds: of random words of many lengths over eight letters (the
+  // searches cannot rule pairs out by length alone, and no word is a
+  // subsequence of another), and of a large block code over eight letters,
+  // far enough from itself to detect three substitutions and correct two.
+  // Maximality is asked of a binary block code, which has every fixed property.
+  const std::string manyLengths = manyWords(4000, 16, 32, 8);
+  const std::string distantWords = manyWords(20000, 32, 32, 8);
+  const std::string blockCode = manyWords(4000, 24, 24);
   struct Row {
     const char* what;
     std::int64_t question, property;
@@ -81,8 +95,8 @@ TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
   const std::vector<Row> rows = {
       {"hypercode satisfaction", 1, 1, "", 7, manyLengths},
       {"trajectory satisfaction", 1, 2, "(0+1)*", 0, manyLengths},
-      {"error detection", 1, 3, kDeleteSome, 0, manyLengths},
-      {"error correction", 1, 4, kDeleteAny, 0, manyLengths},
+      {"error detection", 1, 3, substitutions(8, 3), 0, distantWords},
+      {"error correction", 1, 4, substitutions(8, 2), 0, distantWords},
       {"theta", 1, 5, "(0+1)*", 0, manyLengths},
       {"prefix maximality", 2, 1, "", 1, blockCode},
       {"code maximality", 2, 1, "", 6, blockCode},
@@ -91,7 +105,7 @@ TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     RequestRecord request = windowRequest(row.question, row.property, row.language, row.transducer, row.fixedType);
-    request.set("theta_text", std::string("@Theta\n0 1\n1 0"));
+    request.set("theta_text", std::string("@Theta\n0 1\n1 0\n2 3\n3 2\n4 5\n5 4\n6 7\n7 6"));
     request.set("epsilon", 0.00001);
     request.set("time_limit", std::int64_t{1});
     EXPECT_EQ(errorOf(get_response(request)), "The function timed out.");

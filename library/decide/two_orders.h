@@ -1,0 +1,79 @@
+// The order in which a decision search expands the tuples of its visited set:
+// breadth first and depth first by turns.
+//
+// Breadth first finds short witnesses and, on its own, reaches a witness of
+// depth n only after every tuple of smaller depth. When the transducer lets
+// the two words drift apart (a channel that deletes symbols), almost every
+// pair of states is such a tuple, although a witness lies a few dives away.
+// Depth first finds that one at once but can wander through a large space
+// before reaching a shallow witness. Taking the two by turns over one visited
+// set costs at most twice the better of them; each tuple is still expanded
+// once, by whichever order comes to it first, and the search is exhaustive
+// because the breadth-first order ends only after the last tuple discovered.
+// Tested by tests/library/decide_test.cpp.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/budget.h"
+
+namespace orvex::decide {
+
+class TwoOrders {
+ public:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  explicit TwoOrders(MemoryCharge& charge) : charge_(charge) {}
+
+  // The next tuple to expand among the `discovered` ones (numbered in order
+  // of discovery), or kNone when every one of them has been expanded.
+  std::uint32_t next(std::size_t discovered) {
+    depthTurn_ = !depthTurn_;
+    if (depthTurn_) {
+      while (!stack_.empty()) {
+        const std::uint32_t top = stack_.back();
+        stack_.pop_back();
+        if (!expanded(top)) return markExpanded(top);
+      }
+      // An empty stack: the dive starts again from the breadth-first front.
+    }
+    while (breadth_ < discovered && expanded(breadth_)) ++breadth_;
+    if (breadth_ == discovered) return kNone;
+    return markExpanded(breadth_);
+  }
+
+  // Reports a tuple found by the expansion `next` returned last; depth first
+  // goes on from the tuples its own expansions find.
+  void discovered(std::uint32_t index) {
+    if (!depthTurn_) return;
+    if (stack_.size() == stack_.capacity()) {
+      const std::size_t more = stack_.capacity() + 1024;
+      charge_.add(more * sizeof(std::uint32_t));
+      stack_.reserve(stack_.capacity() + more);
+    }
+    stack_.push_back(index);
+  }
+
+ private:
+  bool expanded(std::uint32_t index) const {
+    return index / 64 < expanded_.size() && ((expanded_[index / 64] >> (index % 64)) & 1);
+  }
+  std::uint32_t markExpanded(std::uint32_t index) {
+    if (index / 64 >= expanded_.size()) {
+      const std::size_t words = 2 * (index / 64) + 16;
+      charge_.add((words - expanded_.size()) * sizeof(std::uint64_t));
+      expanded_.resize(words, 0);
+    }
+    expanded_[index / 64] |= std::uint64_t{1} << (index % 64);
+    return index;
+  }
+
+  MemoryCharge& charge_;
+  bool depthTurn_ = false;               // whose turn the last expansion was
+  std::uint32_t breadth_ = 0;            // no tuple before it is left unexpanded
+  std::vector<std::uint32_t> stack_;     // tuples found by depth-first expansions
+  std::vector<std::uint64_t> expanded_;  // bit per tuple: expanded already
+};
+
+}  // namespace orvex::decide
