@@ -61,9 +61,9 @@ std::string manyWords(std::size_t count, std::size_t shortest, std::size_t longe
 // Every word to itself and to the words up to `most` substitutions away,
 // over the first `letters` digits.
 std::string substitutions(char letters, int most) {
-  std::string text = "@Transducer 0 *";
+  std::string text = "@Transducer";
   for (int used = 0; used <= most; ++used) text += " " + std::to_string(used);
-  text += "\n";
+  text += " * 0\n";
   for (int used = 0; used <= most; ++used) {
     for (char a = '0'; a < '0' + letters; ++a) {
       text += std::to_string(used) + " " + a + " " + a + " " + std::to_string(used) + "\n";
@@ -79,11 +79,11 @@ TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
   // Satisfaction is asked where only a whole search can show that the
   // property holds: of random words of many lengths over eight letters (the
   // searches cannot rule pairs out by length alone, and no word is a
-  // subsequence of another), and of a large block code over eight letters,
-  // far enough from itself to detect three substitutions and correct two.
+  // subsequence of another), and of a block code over eight letters, far
+  // enough from itself to detect three substitutions and correct two.
   // Maximality is asked of a binary block code, which has every fixed property.
   const std::string manyLengths = manyWords(4000, 16, 32, 8);
-  const std::string distantWords = manyWords(20000, 32, 32, 8);
+  const std::string distantWords = manyWords(4000, 24, 24, 8);
   const std::string blockCode = manyWords(4000, 24, 24);
   struct Row {
     const char* what;
