@@ -45,4 +45,19 @@ std::uint32_t Delays::after(std::uint32_t delay, std::uint32_t first, std::uint3
   return idOf(std::move(lead));
 }
 
+std::uint32_t Delays::mirrored(std::uint32_t delay) {
+  if (delay == kEqual || delay == kDiverged) return delay;
+  if (delay < mirrors_.size() && mirrors_[delay] != 0) return mirrors_[delay];
+  Lead lead = leads_[delay];
+  lead.ahead = 3 - lead.ahead;
+  const std::uint32_t other = idOf(std::move(lead));
+  if (mirrors_.size() < leads_.size()) {
+    charge_.add((leads_.size() - mirrors_.size()) * sizeof(std::uint32_t));
+    mirrors_.resize(leads_.size(), 0);
+  }
+  mirrors_[delay] = other;
+  mirrors_[other] = delay;
+  return other;
+}
+
 }  // namespace orvex::decide

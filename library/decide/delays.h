@@ -31,6 +31,8 @@ class Delays {
   // second (symbol ids; 0 appends nothing). Throws DelayTooLong past the
   // bound on length or on the number of delays.
   std::uint32_t after(std::uint32_t delay, std::uint32_t first, std::uint32_t second);
+  // The same delay with the two words' roles exchanged.
+  std::uint32_t mirrored(std::uint32_t delay);
 
  private:
   static constexpr std::size_t kMaxLength = 64;
@@ -45,6 +47,7 @@ class Delays {
 
   MemoryCharge& charge_;
   std::vector<Lead> leads_;                         // delay id -> lead; ids 0 and 1 unused
+  std::vector<std::uint32_t> mirrors_;              // delay id -> mirrored id, once asked; 0 unknown
   std::unordered_map<std::string, std::uint32_t> ids_;  // packed lead -> delay id
 };
 

@@ -9,6 +9,7 @@
 // second run, second word's state, delay). Either run may move alone on an
 // arc that writes nothing; otherwise both move together on arcs writing the
 // same symbol, so the two runs always agree on the output written so far.
+// A tuple and its mirror image (the runs exchanged) are one tuple.
 // Factorizations (uniquely decodable codes): tuples (first parse, second
 // parse, diverged), where a parse is an automaton state or "between factors";
 // both parses read the same symbol, each either staying inside its factor or
@@ -177,7 +178,8 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
 
 // ------------------------------------------------------------ shared output
 
-constexpr std::uint32_t kStill = UINT32_MAX;  // a run that does not move in a step
+constexpr std::uint32_t kStill = 0x7fffffff;    // a run that does not move in a step
+constexpr std::uint32_t kSwapped = 0x80000000;  // in a move's first part: the runs exchanged roles
 
 // Arc numbers of each transducer row ordered by output label, for the joint
 // moves of the two runs.
@@ -288,12 +290,18 @@ class SharedOutputSearch {
   }
 
   // Records a tuple unless known; the first accepting one with two
-  // different words ends the search.
+  // different words ends the search. A tuple and its mirror image (the two
+  // runs exchanged) lead to the same witnesses, so only the smaller of the
+  // two is kept, and the move says when the runs exchanged their roles.
   void discover(const SearchSpace<5>::Tuple& tuple, std::uint32_t parent, Move move) {
-    if (found_ != kNoParent || !space_.insert(tuple, parent, move)) return;
+    if (found_ != kNoParent) return;
+    const auto [p1, t1, t2, p2, d] = tuple;
+    const SearchSpace<5>::Tuple mirror{p2, t2, t1, p1, delays_.mirrored(d)};
+    const bool swap = mirror < tuple;
+    if (swap) move.first |= kSwapped;
+    if (!space_.insert(swap ? mirror : tuple, parent, move)) return;
     const std::uint32_t index = static_cast<std::uint32_t>(space_.size() - 1);
     order_.discovered(index);
-    const auto [p1, t1, t2, p2, d] = tuple;
     const CompiledTransducer& tr = ops_.transducer;
     const CompiledAutomaton& a = ops_.automaton;
     if (tr.final[t1] && tr.final[t2] && a.final[p1] && a.final[p2] && d != Delays::kEqual) found_ = index;
@@ -302,11 +310,16 @@ class SharedOutputSearch {
   WitnessTriple witness(std::uint32_t head) const {
     const CompiledTransducer& tr = ops_.transducer;
     WordText output(ops_.symbols), first(ops_.symbols), second(ops_.symbols);
+    bool exchanged = false;  // whether the tuple's first run reads the second word
     for (const Move& move : space_.pathTo(head)) {
-      if (move.first != kStill) first.add(tr.arcs[move.first].input);
-      if (move.second != kStill) second.add(tr.arcs[move.second].input);
+      const std::uint32_t k1 = move.first & ~kSwapped;
+      const std::uint32_t ofFirst = exchanged ? move.second : k1;
+      const std::uint32_t ofSecond = exchanged ? k1 : move.second;
+      if (ofFirst != kStill) first.add(tr.arcs[ofFirst].input);
+      if (ofSecond != kStill) second.add(tr.arcs[ofSecond].input);
       // A joint move writes its symbol once; a lone move writes nothing.
-      if (move.first != kStill && move.second != kStill) output.add(tr.arcs[move.first].output);
+      if (ofFirst != kStill && ofSecond != kStill) output.add(tr.arcs[ofFirst].output);
+      if (move.first & kSwapped) exchanged = !exchanged;
     }
     return WitnessTriple{output.text(), first.text(), second.text()};
   }
