@@ -3,10 +3,11 @@
 #   scripts/fuzz.sh TARGET [SECONDS]   e.g. scripts/fuzz.sh regexp 120
 #   scripts/fuzz.sh --list             the targets
 # Needs the sanitizer build (scripts/build.sh sanitize). New inputs go to
-# build-asan/fuzz/corpus/TARGET, seeded from tests/fuzz/corpus/TARGET; an
-# input that fails is saved under build-asan/fuzz/findings/TARGET/ and the
-# script exits non-zero. Copy such an input into tests/fuzz/corpus/TARGET/
-# as a regression seed once it is fixed.
+# build-asan/fuzz/corpus/TARGET (or VANDREL_FUZZ_WORK/TARGET), seeded from
+# tests/fuzz/corpus/TARGET; an input that fails is saved under
+# build-asan/fuzz/findings/TARGET/ and the script exits non-zero. Copy such
+# an input into tests/fuzz/corpus/TARGET/ as a regression seed once it is
+# fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -41,7 +42,7 @@ if [ ! -x "$program" ]; then
   exit 2
 fi
 
-work=$build/fuzz/corpus/$target
+work=${VANDREL_FUZZ_WORK:-$build/fuzz/corpus}/$target
 findings=$build/fuzz/findings/$target
 mkdir -p "$work" "$findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

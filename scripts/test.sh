@@ -25,6 +25,11 @@ for flavour in normal sanitize; do
 done
 
 if [ "${VANDREL_SKIP_FUZZ:-0}" != 1 ]; then
+  # From the seeds alone, as on a fresh clone: the corpus that long local
+  # runs grow would take minutes just to replay.
+  VANDREL_FUZZ_WORK=$(mktemp -d)
+  export VANDREL_FUZZ_WORK
+  trap 'rm -rf "$VANDREL_FUZZ_WORK"' EXIT
   for target in $(bash scripts/fuzz.sh --list); do
     echo "=== fuzz $target ==="
     bash scripts/fuzz.sh "$target" "${VANDREL_FUZZ_SECONDS:-30}" >"build-asan/fuzz-$target.log" 2>&1 || {
