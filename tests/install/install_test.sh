@@ -35,12 +35,12 @@ check_programs() {
 # The files besides the programs, under the data folder $1.
 check_data() {
   local share=$1
-  for file in man/man1/vandrel.1 doc/vandrel/README.md doc/vandrel/LICENSE doc/vandrel/docs/manual.md \
-              doc/vandrel/docs/orvex-format.md; do
+  for file in man/man1/vandrel.1.gz doc/vandrel/README.md doc/vandrel/LICENSE doc/vandrel/copyright \
+              doc/vandrel/docs/manual.md doc/vandrel/docs/orvex-format.md; do
     [ -s "$share/$file" ] || fail "$share/$file is missing"
   done
   [ $gui_built = yes ] || return 0
-  for file in applications/vandrel.desktop icons/hicolor/scalable/apps/vandrel.svg man/man1/vandrel-gui.1; do
+  for file in applications/vandrel.desktop icons/hicolor/scalable/apps/vandrel.svg man/man1/vandrel-gui.1.gz; do
     [ -s "$share/$file" ] || fail "$share/$file is missing"
   done
   command -v desktop-file-validate > /dev/null || fail "desktop-file-validate is not installed (desktop-file-utils)"
@@ -49,16 +49,17 @@ check_data() {
   grep -q '<svg' "$share/icons/hicolor/scalable/apps/vandrel.svg" || fail "the icon is not SVG"
 }
 
-# The manual page renders without warnings and names every option of --help.
+# The compressed manual page renders without warnings and names every
+# option of --help.
 check_manual() {
   local page=$1 vandrel=$2 text
   if command -v groff > /dev/null; then
     local warnings
-    warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" 2>&1)
+    warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
-    text=$(LC_ALL=C.UTF-8 groff -man -Tutf8 "$page" 2> /dev/null | sed 's/.\x08//g')
+    text=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 2> /dev/null | sed 's/.\x08//g')
   else
-    text=$(sed 's/\\-/-/g' "$page")
+    text=$(gzip -dc "$page" | sed 's/\\-/-/g')
   fi
   local option
   for option in $("$vandrel" --help | grep -oE '(^|[ ,])--?[A-Za-z][a-z-]*' | tr -d ' ,' | sort -u); do
@@ -70,7 +71,7 @@ echo "== install into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
 check_programs "$work/prefix"
 check_data "$work/prefix/share"
-check_manual "$work/prefix/share/man/man1/vandrel.1" "$work/prefix/bin/vandrel"
+check_manual "$work/prefix/share/man/man1/vandrel.1.gz" "$work/prefix/bin/vandrel"
 
 echo "== Debian package"
 (cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log" >&2; fail "cpack"; }
