@@ -6,10 +6,10 @@
 // the two words drift apart (a channel that deletes symbols), almost every
 // pair of states is such a tuple, although a witness lies a few dives away.
 // Depth first finds that one at once but can wander through a large space
-// before reaching a shallow witness. Taking the two by turns over one visited
-// set costs at most twice the better of them; each tuple is still expanded
-// once, by whichever order comes to it first, and the search is exhaustive
-// because the breadth-first order ends only after the last tuple discovered.
+// before reaching a shallow witness. Taken by turns over one visited set, the
+// two find early what either of them finds early. Each tuple is still
+// expanded once, by whichever order comes to it first, and the search is
+// exhaustive because the discovery order ends only after the last tuple.
 // Tested by tests/library/decide_test.cpp.
 #pragma once
 
