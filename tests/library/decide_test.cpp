@@ -276,6 +276,99 @@ std::shared_ptr<FA> randomWords(std::size_t count, std::size_t shortest, std::si
 
 std::shared_ptr<FA> randomBlockCode(std::size_t count) { return randomWords(count, 20, 20); }
 
+// A channel that substitutes, or deletes, up to `most` symbols of a word:
+// its state counts the errors made.
+std::shared_ptr<SFT> errorChannel(const std::string& letters, int most, bool deletes) {
+  std::vector<std::tuple<int, std::string, std::string, int>> arcs;
+  for (int used = 0; used <= most; ++used) {
+    for (char a : letters) {
+      arcs.emplace_back(used, std::string(1, a), std::string(1, a), used);
+      if (used == most) continue;
+      if (deletes) arcs.emplace_back(used, std::string(1, a), Epsilon, used + 1);
+      for (char b : letters) {
+        if (!deletes && a != b) arcs.emplace_back(used, std::string(1, a), std::string(1, b), used + 1);
+      }
+    }
+  }
+  const auto channel = sftOf(static_cast<std::size_t>(most) + 1, arcs, {0}, {0});
+  for (int used = 1; used <= most; ++used) channel->addFinal(static_cast<std::size_t>(used));
+  return channel;
+}
+
+std::size_t hammingDistance(const std::string& u, const std::string& v) {
+  std::size_t differ = 0;
+  for (std::size_t k = 0; k < u.size(); ++k) differ += u[k] != v[k];
+  return differ;
+}
+
+std::size_t longestCommonSubsequence(const std::string& u, const std::string& v) {
+  std::vector<std::vector<std::size_t>> table(u.size() + 1, std::vector<std::size_t>(v.size() + 1, 0));
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    for (std::size_t j = 0; j < v.size(); ++j) {
+      table[i + 1][j + 1] = u[i] == v[j] ? table[i][j] + 1 : std::max(table[i][j + 1], table[i + 1][j]);
+    }
+  }
+  return table[u.size()][v.size()];
+}
+
+TEST(DecideSearches, ChannelAnswersAgreeWithDistancesOnRandomCodes) {
+  // Codes large enough for the search orders and the mirrored tuples to
+  // matter, judged by the distances the channels stand for: a channel making
+  // up to k substitutions detects when no two words of one length are within
+  // k substitutions and corrects when none are within 2k; one making up to k
+  // deletions detects when no word is another with at most k symbols deleted
+  // and corrects when no two words keep a common subsequence after k
+  // deletions each.
+  std::mt19937 random(17);
+  for (int round = 0; round < 200; ++round) {
+    const std::string letters = random() % 2 ? "ab" : "abc";
+    const std::size_t shortest = 1 + random() % 6;
+    const std::size_t longest = shortest + random() % 5;
+    const std::size_t count = 2 + random() % 39;
+    std::set<std::string> drawn;
+    for (std::size_t k = 0; k < count; ++k) {
+      std::string word;
+      const std::size_t length = shortest + random() % (longest - shortest + 1);
+      for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
+      drawn.insert(word);
+    }
+    const std::vector<std::string> words(drawn.begin(), drawn.end());
+    const int most = 1 + static_cast<int>(random() % 2);
+    const bool deletes = random() % 2;
+    SCOPED_TRACE(::testing::PrintToString(words) + (deletes ? " deletions " : " substitutions ") +
+                 std::to_string(most));
+    bool detects = true, corrects = true;
+    for (const std::string& u : words) {
+      for (const std::string& v : words) {
+        if (u == v) continue;
+        if (deletes) {
+          const std::size_t common = longestCommonSubsequence(u, v);
+          detects = detects && !(v.size() < u.size() && u.size() - v.size() <= static_cast<std::size_t>(most) &&
+                                 common == v.size());
+          corrects = corrects && common + most < std::max(u.size(), v.size());
+        } else if (u.size() == v.size()) {
+          detects = detects && hammingDistance(u, v) > static_cast<std::size_t>(most);
+          corrects = corrects && hammingDistance(u, v) > static_cast<std::size_t>(2 * most);
+        }
+      }
+    }
+    const auto channel = errorChannel(letters, most, deletes);
+    const auto language = languageOf(words);
+    const IPTProp detecting(channel);
+    const Violation detected = detecting.notSatisfiesW(language);
+    ASSERT_EQ(noViolationP(detected), detects);
+    if (!detects) {
+      EXPECT_TRUE(validPairWitness(detecting, *language, detected, true));
+    }
+    const ErrCorrectProp correcting(channel);
+    const Violation corrected = correcting.notSatisfiesW(language);
+    ASSERT_EQ(noViolationP(corrected), corrects);
+    if (!corrects) {
+      EXPECT_TRUE(validTripleWitness(correcting, *language, corrected));
+    }
+  }
+}
+
 TEST(DecideSearches, DeletionChannelsFindTheirDeepWitnessesInLittleMemory) {
   // A channel deleting any symbols lets the two words drift apart, so that
   // nearly every pair of the trie's 40,000 states is reachable: searching
