@@ -14,10 +14,9 @@ namespace vandrel::cli {
 // Writes the diagram to the file (DOT text for a name ending in ".dot", SVG
 // otherwise), whole or not at all. The automaton is read again the way the
 // handlers read it, under the request's time limit and the given memory
-// limit (bytes). When there is nothing to
-// draw (no automaton, one refused, one too large) it writes no file, warns
-// on `err` and gives EXIT_ANSWER; a file that cannot be written gives an
-// error on `err` and EXIT_UNUSABLE.
+// limit (bytes). When there is nothing to draw (no automaton, one refused,
+// one too large) it writes no file, warns on `err` and gives EXIT_ANSWER; a
+// file that cannot be written gives an error on `err` and EXIT_UNUSABLE.
 int writeDiagram(const std::string& path, const RequestRecord& request, const ResultRecord& answer,
                  std::size_t memoryLimitBytes, std::ostream& err);
 

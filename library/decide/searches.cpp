@@ -203,7 +203,10 @@ class SharedOutputSearch {
         byOutput_(arcsByOutput(ops_.transducer)),
         delays_(ops_.charge),
         space_(ops_.charge),
-        order_(ops_.charge) {}
+        order_(ops_.charge) {
+    // Arc numbers share their move parts with kStill and kSwapped.
+    if (ops_.transducer.arcs.size() >= kStill) throw MemoryBudgetExceeded();
+  }
 
   WitnessTriple run() {
     const CompiledAutomaton& a = ops_.automaton;
