@@ -26,7 +26,11 @@ Violation UDCodeProp::notSatisfiesW(const std::shared_ptr<FA>& automaton) const 
 }
 
 bool UDCodeProp::maximalP(const std::shared_ptr<FA>& automaton, const std::shared_ptr<FA>&) const {
-  return decide::factorsOfStarCompleteP(detail::checkedLanguage(automaton));
+  const FA& language = detail::checkedLanguage(automaton);
+  // A code gets the linear test when it is finite; satisfaction is far
+  // cheaper than the subset search that any other language needs.
+  const bool code = decide::twoFactorizationsW(language).none();
+  return decide::factorsOfStarCompleteP(language, code);
 }
 
 }  // namespace orvex

@@ -30,8 +30,10 @@ std::optional<std::string> uncoveredWordW(const SFT& relation, const FA& languag
                                           bool symmetric = false);
 
 // Whether every word over the symbols on L's reachable transitions is a
-// factor of a word of L*: for a code, whether it is a maximal one.
-bool factorsOfStarCompleteP(const FA& language);
+// factor of a word of L*: for a code, whether it is a maximal one. With
+// `knownCode` the caller vouches that L is a code, which lets a finite L be
+// decided by its measure.
+bool factorsOfStarCompleteP(const FA& language, bool knownCode = false);
 
 // Membership of single words in the coverage, for many words in a row.
 class CoverageMembership {

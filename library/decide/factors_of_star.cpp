@@ -8,10 +8,12 @@
 // adds L's initial states whenever it reaches a final one. A word is no factor
 // exactly when its set is empty. No witness is asked for, so the search runs
 // depth first: on a code that is far from maximal it meets an empty set after
-// a few long words instead of every short one.
+// a few long words instead of every short one. A finite language known to be
+// a code takes the linear route of code_measure.h instead.
 // Tested by tests/library/decide_maximality_test.cpp.
 #include <algorithm>
 
+#include "decide/code_measure.h"
 #include "decide/compiled.h"
 #include "decide/coverage.h"
 #include "decide/subset_search.h"
@@ -69,6 +71,11 @@ class FactorsOfStar {
 
   bool uncovered(std::span<const std::uint32_t> set) const { return set.empty(); }
 
+  // The sign of L's uniform measure minus one, when L is finite.
+  std::optional<int> measureAgainstOne(MemoryCharge& charge) const {
+    return compareMeasureWithOne(language_, alphabet_.size(), charge);
+  }
+
  private:
   void addInitialStates(std::vector<std::uint32_t>& set) {
     for (std::uint32_t s : set) inSet_[s] = 1;
@@ -91,9 +98,13 @@ class FactorsOfStar {
 
 }  // namespace
 
-bool factorsOfStarCompleteP(const FA& language) {
+bool factorsOfStarCompleteP(const FA& language, bool knownCode) {
   MemoryCharge charge;
   FactorsOfStar factors(language, charge);
+  if (knownCode) {
+    if (factors.symbols() == 0) return true;
+    if (const std::optional<int> sign = factors.measureAgainstOne(charge)) return *sign == 0;
+  }
   return !uncoveredWord(factors, SearchOrder::DepthFirst, charge).has_value();
 }
 
