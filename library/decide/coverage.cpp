@@ -14,19 +14,33 @@
 // moving the language: a set holding it is dropped, as nothing beyond it can
 // be added). The first keeps the sets of prefix-like transducers small, the
 // second cuts the search under every word of L for suffix-like ones.
+//
+// A transducer state whose arcs all loop on it is closed; the scattered
+// subword and superword relations live in such states, and their sets would
+// otherwise hold most of L. On a finite L, a pair (t, p) with t closed and
+// deleting every symbol of L (reading it, writing nothing) stands for itself
+// and every pair (t, q) below it, which it covers: its moves on a symbol are
+// found by walking down from p to the first arcs that read it, not by
+// listing what lies below; a pair below another such pair in the same set is
+// dropped. A pair (t, q) with t closed and inserting every symbol (writing
+// it, reading nothing) covers no more than the pairs (t, p) of all the arcs
+// q -> p together, when q is not final, so it is dropped from a set holding
+// them all.
 // Tested by tests/library/decide_maximality_test.cpp.
 #include "decide/coverage.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <utility>
 
 #include "common/symbols.h"
 #include "decide/compiled.h"
+#include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
 #include "decide/subset_search.h"
-#include "decide/word_checks.h"
+#include "decide/state_sets.h"
 
 namespace orvex::decide {
 
@@ -174,6 +188,28 @@ void addWrittenSymbols(const CompiledTransducer& transducer, const CompiledAutom
   charge.setTo(charge.bytes() - pairs / 8 - 8);
 }
 
+// Closed transducer states (every arc loops on the state) whose loops, on
+// the side's two tapes, read each symbol of `symbols` (the reading side) and
+// write nothing, or write each one and read nothing (the writing side).
+std::vector<char> closedLoopStates(const CompiledTransducer& transducer, Side side, bool reading,
+                                   const std::vector<std::uint32_t>& symbols, std::size_t symbolCount) {
+  std::vector<char> marked(transducer.size(), 0);
+  std::vector<char> seen(symbolCount, 0);
+  for (std::uint32_t t = 0; t < transducer.size(); ++t) {
+    const auto row = transducer.row(t);
+    const bool closed = std::all_of(row.begin(), row.end(), [&](const auto& arc) { return arc.target == t; });
+    if (!closed || symbols.empty()) continue;
+    std::fill(seen.begin(), seen.end(), 0);
+    for (const auto& arc : row) {
+      const std::uint32_t moved = reading ? read(arc, side) : written(arc, side);
+      const std::uint32_t still = reading ? written(arc, side) : read(arc, side);
+      if (still == SymbolTable::kEpsilon && moved != SymbolTable::kEpsilon) seen[moved] = 1;
+    }
+    marked[t] = std::all_of(symbols.begin(), symbols.end(), [&](std::uint32_t x) { return seen[x] != 0; });
+  }
+  return marked;
+}
+
 // A set of states built by steps and closures, without repeats.
 class SetBuilder {
  public:
@@ -195,6 +231,9 @@ class SetBuilder {
     return true;
   }
   std::vector<std::uint32_t>& members() { return members_; }
+  bool contains(std::uint32_t x) const {
+    return !stamps_.empty() && stamps_[slotOf(x)].generation == generation_;
+  }
 
  private:
   struct Slot {
@@ -228,13 +267,29 @@ class CoverageAutomaton {
     if (universe != nullptr) universe_ = compileLanguage(*universe, symbols_, charge);
     hasUniverse_ = universe != nullptr;
     alphabet_.emplace(alphabetOf(language, charge), symbols_);
-    const IncomingArcs into = incomingArcs(language_, charge);
-    live_[0].emplace(transducer_, language_, into, Tape::Input, charge);
-    if (!symmetric_) live_[1].emplace(transducer_, language_, into, Tape::Output, charge);
+    into_ = incomingArcs(language_, charge);
+    live_[0].emplace(transducer_, language_, into_, Tape::Input, charge);
+    if (!symmetric_) live_[1].emplace(transducer_, language_, into_, Tape::Output, charge);
+    const bool finite = longestWord(language_, remainingLengths(language_)).has_value();
+    std::vector<std::uint32_t> used;
+    for (const auto& arc : language_.arcs) used.push_back(arc.symbol);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
     for (Side side : {Side::Image, Side::Inverse}) {
       silent_[index(side)] = silentStates(transducer_, side);
       universal_[index(side)] = universalStates(transducer_, side, *alphabet_);
+      deleting_[index(side)].assign(transducer_.size(), 0);
+      inserting_[index(side)].assign(transducer_.size(), 0);
+      if (!finite) continue;  // the pairs below may lie above as well
+      deleting_[index(side)] = closedLoopStates(transducer_, side, true, used, symbols_.size());
+      inserting_[index(side)] = closedLoopStates(transducer_, side, false, alphabet_->ids, symbols_.size());
+      // A state doing both would let two pairs drop each other.
+      for (std::size_t t = 0; t < transducer_.size(); ++t) {
+        if (deleting_[index(side)][t]) inserting_[index(side)][t] = 0;
+      }
     }
+    walkStamp_.assign(language_.size(), 0);
+    charge.add(language_.size() * sizeof(std::uint32_t));
     const std::uint64_t n = language_.size();
     const std::uint64_t pairs = transducer_.size() * n;
     imageBase_ = n;
@@ -274,6 +329,28 @@ class CoverageAutomaton {
       const bool keep = finish(out);
       f(r, out, keep);
     }
+  }
+
+  // The set reached on the symbol of that rank; false when it covers every
+  // word (there is no universe here).
+  bool successor(std::span<const std::uint32_t> set, std::uint32_t rank, std::vector<std::uint32_t>& out) {
+    moves_.clear();
+    for (std::uint32_t x : set) collectMoves(x);
+    builder_.clear();
+    coversEmpty_ = coversAll_ = false;
+    for (const auto& [r, target] : moves_) {
+      if (r == rank) admit(target);
+    }
+    return finish(out);
+  }
+
+  // The rank of a symbol's text; kNoRank outside the alphabet.
+  std::uint32_t rankOfText(const std::string& text) {
+    if (rankByText_.empty()) {
+      for (std::uint32_t r = 0; r < alphabet_->ids.size(); ++r) rankByText_.emplace(symbols_.text(alphabet_->ids[r]), r);
+    }
+    const auto at = rankByText_.find(text);
+    return at == rankByText_.end() ? kNoRank : at->second;
   }
 
   bool uncovered(std::span<const std::uint32_t> set) const {
@@ -334,7 +411,10 @@ class CoverageAutomaton {
     std::vector<std::uint32_t>& members = builder_.members();
     for (std::size_t k = 0; k < members.size() && !coversAll_; ++k) closeFrom(members[k]);
     if (coversAll_) return false;
-    out.assign(members.begin(), members.end());
+    out.clear();
+    for (std::uint32_t x : members) {
+      if (!coveredByNeighbour(x)) out.push_back(x);
+    }
     std::sort(out.begin(), out.end());
     // Universe states come last, just before the mark.
     if (hasUniverse_ && (out.empty() || out.back() < universeBase_)) return false;
@@ -348,9 +428,61 @@ class CoverageAutomaton {
     const std::uint64_t offset = x - (side == Side::Image ? imageBase_ : inverseBase_);
     const auto t = static_cast<std::uint32_t>(offset / language_.size());
     const auto p = static_cast<std::uint32_t>(offset % language_.size());
+    if (deleting_[index(side)][t]) return;  // the pair stands for its closure
     for (const auto& arc : transducer_.row(t)) {
       if (written(arc, side) != SymbolTable::kEpsilon) continue;
       forTargets(language_, p, read(arc, side), [&](std::uint32_t q) { admitPair(side, arc.target, q); });
+    }
+  }
+
+  // Whether the set being built holds a pair that covers all x covers (see
+  // the top of the file).
+  bool coveredByNeighbour(std::uint32_t x) const {
+    if (x < imageBase_ || x >= universeBase_) return false;
+    const Side side = x < inverseBase_ ? Side::Image : Side::Inverse;
+    const std::uint64_t offset = x - (side == Side::Image ? imageBase_ : inverseBase_);
+    const auto t = static_cast<std::uint32_t>(offset / language_.size());
+    const auto p = static_cast<std::uint32_t>(offset % language_.size());
+    if (inserting_[index(side)][t] && !language_.final[p] && language_.rowStart[p] != language_.rowStart[p + 1]) {
+      const auto row = language_.row(p);
+      return std::all_of(row.begin(), row.end(),
+                         [&](const auto& arc) { return builder_.contains(pairNumber(side, t, arc.target)); });
+    }
+    if (deleting_[index(side)][t]) {
+      for (std::uint32_t k = into_.start[p]; k < into_.start[p + 1]; ++k) {
+        if (builder_.contains(pairNumber(side, t, into_.arcs[k].source))) return true;
+      }
+    }
+    return false;
+  }
+
+  // The moves of a pair standing for its closure under deletion: an arc of t
+  // reading r leads from the first arcs reading r below p (deeper ones lead
+  // below those); one reading nothing stays at p.
+  template <class F>
+  void forClosureTargets(std::uint32_t p, std::uint32_t r, F&& f) {
+    if (r == SymbolTable::kEpsilon) {
+      f(p);
+      return;
+    }
+    if (++walkClock_ == 0) {
+      std::fill(walkStamp_.begin(), walkStamp_.end(), 0);
+      walkClock_ = 1;
+    }
+    walk_.assign(1, p);
+    walkStamp_[p] = walkClock_;
+    while (!walk_.empty()) {  // each state enters once per walk
+      const std::uint32_t d = walk_.back();
+      walk_.pop_back();
+      for (const auto& arc : language_.row(d)) {
+        ticker_.tick();
+        if (arc.symbol == r) {
+          f(arc.target);
+        } else if (walkStamp_[arc.target] != walkClock_) {
+          walkStamp_[arc.target] = walkClock_;
+          walk_.push_back(arc.target);
+        }
+      }
     }
   }
 
@@ -376,10 +508,15 @@ class CoverageAutomaton {
       if (symbol == SymbolTable::kEpsilon) continue;
       const std::uint32_t r = alphabet_->rankOf(symbol);
       if (r == kNoRank) continue;
-      forTargets(language_, p, read(arc, side), [&](std::uint32_t q) {
+      const auto move = [&](std::uint32_t q) {
         ticker_.tick();
         if (live_[index(side)]->live(arc.target, q)) moves_.emplace_back(r, pairNumber(side, arc.target, q));
-      });
+      };
+      if (deleting_[index(side)][t]) {
+        forClosureTargets(p, read(arc, side), move);
+      } else {
+        forTargets(language_, p, read(arc, side), move);
+      }
     }
   }
 
@@ -396,7 +533,9 @@ class CoverageAutomaton {
     const std::uint64_t offset = x - (x < inverseBase_ ? imageBase_ : inverseBase_);
     const auto t = static_cast<std::uint32_t>(offset / language_.size());
     const auto p = static_cast<std::uint32_t>(offset % language_.size());
-    return transducer_.final[t] && language_.final[p];
+    // A pair standing for its closure reaches a final state of L below p.
+    const bool deleting = deleting_[index(x < inverseBase_ ? Side::Image : Side::Inverse)][t];
+    return transducer_.final[t] && (deleting || language_.final[p]);
   }
 
   SymbolTable symbols_;
@@ -409,6 +548,12 @@ class CoverageAutomaton {
   std::optional<LivePairs> live_[2];            // live pairs of the image and the inverse side
   std::vector<char> silent_[2];                 // per side: transducer states that write no more
   std::vector<char> universal_[2];              // per side: transducer states that cover everything
+  std::vector<char> deleting_[2];               // per side: closed states deleting every symbol of L (finite L only)
+  std::vector<char> inserting_[2];              // per side: closed states inserting every symbol (finite L only)
+  IncomingArcs into_;                           // L's arcs by target
+  std::vector<std::uint32_t> walkStamp_;        // L state -> the walk that last entered it
+  std::uint32_t walkClock_ = 0;                 // the current walk
+  std::vector<std::uint32_t> walk_;             // states of the current walk not yet left
   std::uint64_t imageBase_ = 0;                 // first image pair number
   std::uint64_t inverseBase_ = 0;               // first inverse pair number
   std::uint64_t universeBase_ = 0;              // first universe state number
@@ -416,6 +561,7 @@ class CoverageAutomaton {
   bool coversEmpty_ = false;                    // the set being built holds a pair left out for covering Epsilon
   bool coversAll_ = false;                      // the set being built covers every word
   std::vector<std::pair<std::uint32_t, std::uint32_t>> moves_;  // (rank, target) of one set's moves
+  std::unordered_map<std::string, std::uint32_t> rankByText_;   // symbol text -> rank, once asked
   WorkTicker ticker_;
 };
 
@@ -434,19 +580,50 @@ std::optional<std::string> uncoveredWordW(const SFT& relation, const FA& languag
 
 namespace orvex::decide {
 
-// Membership in the coverage: the word is in L, or the relation (or its
-// inverse) relates a word of L to it; each image test is a pruned depth-first
-// search over (position in the word, transducer state, language state).
+// Membership in the coverage: the word is followed through the coverage
+// automaton a set at a time. Sets and their steps are kept, so draws sharing
+// a prefix share its work (a lazily built deterministic automaton); past a
+// bound on what they hold the kept sets are dropped and built again.
 struct CoverageMembership::Checks {
-  Checks(const SFT& relation, const FA& language, bool symmetric)
-      : image(relation, 0, &language), inverse(symmetric ? nullptr : makeInverse(relation, language)) {}
+  static constexpr std::uint32_t kUnknown = UINT32_MAX;
+  static constexpr std::uint32_t kCoversAll = UINT32_MAX - 1;
+  static constexpr std::size_t kMostSets = std::size_t{1} << 18;
 
-  static std::unique_ptr<GrowingImage> makeInverse(const SFT& relation, const FA& language) {
-    return std::make_unique<GrowingImage>(*relation.inverse(), 0, &language);
+  Checks(const SFT& relation, const FA& language, bool symmetric)
+      : coverage(relation, language, nullptr, symmetric, charge) {
+    restart();
   }
 
-  GrowingImage image;                      // L on the relation's input tape
-  std::unique_ptr<GrowingImage> inverse;   // L on its output tape; null for a symmetric relation
+  void restart() {
+    sets.reset();  // its charge is given back before the new one is taken
+    sets.emplace(charge);
+    steps.clear();
+    std::vector<std::uint32_t> set;
+    bool added = false;
+    start = coverage.start(set) ? sets->insert(set, StateSets::kNone, 0, added) : kCoversAll;
+    steps.assign(coverage.symbols(), kUnknown);
+  }
+
+  std::uint32_t step(std::uint32_t from, std::uint32_t rank) {
+    std::uint32_t& known = steps[std::size_t{from} * coverage.symbols() + rank];
+    if (known != kUnknown) return known;
+    const auto members = sets->members(from);
+    current.assign(members.begin(), members.end());
+    bool added = false;
+    const std::uint32_t to = coverage.successor(current, rank, next) ? sets->insert(next, from, rank, added) : kCoversAll;
+    if (added) steps.resize(steps.size() + coverage.symbols(), kUnknown);
+    steps[std::size_t{from} * coverage.symbols() + rank] = to;
+    return to;
+  }
+
+  MemoryCharge charge;                    // the coverage automaton and the kept sets
+  CoverageAutomaton coverage;             // L, T(L) and T^-1(L)
+  std::optional<StateSets> sets;          // the sets met so far
+  std::vector<std::uint32_t> steps;       // set * symbols + rank -> set, kUnknown or kCoversAll
+  std::uint32_t start = 0;                // the start set, or kCoversAll
+  std::vector<std::uint32_t> current;     // scratch: the set being left
+  std::vector<std::uint32_t> next;        // scratch: the set being entered
+  std::vector<std::uint32_t> ranks;       // scratch: the word's symbol ranks
 };
 
 CoverageMembership::CoverageMembership(const SFT& relation, const FA& language, bool symmetric)
@@ -455,8 +632,20 @@ CoverageMembership::CoverageMembership(const SFT& relation, const FA& language, 
 CoverageMembership::~CoverageMembership() = default;
 
 bool CoverageMembership::coversP(const std::vector<std::string>& word) {
-  if (checks_->image.codeHoldsP(word) || checks_->image.imageHoldsP(word)) return true;
-  return checks_->inverse && checks_->inverse->imageHoldsP(word);
+  Checks& c = *checks_;
+  c.ranks.clear();
+  for (const std::string& symbol : word) {
+    const std::uint32_t rank = c.coverage.rankOfText(symbol);
+    if (rank == kNoRank) return false;  // a word over other symbols is covered by nothing
+    c.ranks.push_back(rank);
+  }
+  if (c.sets->size() > Checks::kMostSets) c.restart();
+  std::uint32_t at = c.start;
+  for (std::uint32_t rank : c.ranks) {
+    if (at == Checks::kCoversAll) return true;
+    at = c.step(at, rank);
+  }
+  return at == Checks::kCoversAll || !c.coverage.uncovered(c.sets->members(at));
 }
 
 }  // namespace orvex::decide

@@ -7,7 +7,8 @@
 // coverage is an automaton whose states are the language's states and the
 // live (transducer state, language state) pairs of the two images, stepped a
 // set at a time. The addable-word search is the on-the-fly subset
-// construction of subset_search.h; the membership test follows one word.
+// construction of subset_search.h; the membership test follows one word,
+// keeping the sets it meets for the next words.
 // Tested by tests/library/decide_maximality_test.cpp.
 #pragma once
 
@@ -47,7 +48,7 @@ class CoverageMembership {
 
  private:
   struct Checks;
-  std::unique_ptr<Checks> checks_;  // one image test per direction, sharing nothing
+  std::unique_ptr<Checks> checks_;  // the coverage automaton and the sets met
 };
 
 }  // namespace orvex::decide

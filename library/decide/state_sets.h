@@ -5,7 +5,8 @@
 // table of positions finds a set again without allocating.
 //
 // A stored set costs its members, four numbers and about two table slots.
-// Everything is charged to the memory budget as it grows.
+// Everything is charged to the memory budget as it grows, and given back
+// when the sets die.
 // Tested by tests/library/decide_maximality_test.cpp.
 #pragma once
 
@@ -27,6 +28,9 @@ class StateSets {
     offsets_.push_back(0);
     resizeTable(1024);
   }
+  ~StateSets() { charge_.setTo(charge_.bytes() - charged_); }
+  StateSets(const StateSets&) = delete;
+  StateSets& operator=(const StateSets&) = delete;
 
   // The number of the set (sorted, without repeats), storing it when new;
   // `added` tells which.
@@ -37,6 +41,7 @@ class StateSets {
     if (!added) return slots_[at];
     if (parents_.size() >= kNone - 1) throw MemoryBudgetExceeded();
     charge_.add(set.size() * sizeof(std::uint32_t) + kSetBytes);
+    charged_ += set.size() * sizeof(std::uint32_t) + kSetBytes;
     const auto number = static_cast<std::uint32_t>(parents_.size());
     members_.insert(members_.end(), set.begin(), set.end());
     offsets_.push_back(members_.size());
@@ -89,9 +94,11 @@ class StateSets {
       slots_[at] = k;
     }
     charge_.setTo(charge_.bytes() - oldBytes);
+    charged_ += count * sizeof(std::uint32_t) - oldBytes;
   }
 
   MemoryCharge& charge_;                 // the search's charge
+  std::size_t charged_ = 0;              // bytes this object added to it
   std::vector<std::uint32_t> members_;   // the sets' members, set after set
   std::vector<std::size_t> offsets_;     // set -> start of its members; one more entry than sets
   std::vector<std::uint64_t> hashes_;    // set -> hash of its members

@@ -71,7 +71,7 @@ void expectSameAnswer(const SFT& relation, const std::shared_ptr<FA>& language, 
   }
   const std::optional<std::string> expected = addable->witness();
   const std::optional<std::string> found = decide::uncoveredWordW(relation, *language, universe.get());
-  ASSERT_EQ(found.has_value(), expected.has_value()) << (found ? *found : *expected);
+  ASSERT_EQ(found.has_value(), expected.has_value()) << (found ? *found : *expected) << "\n" << language->str() << "\n" << relation.str();
   if (!found) return;
   EXPECT_EQ(symbolCount(*found), symbolCount(*expected)) << *found << " against " << *expected;
   const std::vector<std::string> word = codes_testing::symbolsOfWord(*found);
@@ -93,6 +93,18 @@ TEST(DecideMaximality, AddableWordsAgreeWithTheComplementRoute) {
     const std::shared_ptr<FA> language = round % 2 ? randomWords(random, {"a", "b"}) : randomLanguage(random);
     const std::shared_ptr<NFA> universe = round % 5 == 0 ? randomLanguage(random) : nullptr;
     expectSameAnswer(*relation, language, universe);
+  }
+  // Longer lists for the relations whose sets take shortcuts: scattered
+  // subwords and superwords, factors, outfixes.
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> words;
+    for (std::size_t k = 0, count = 1 + random() % 6; k < count; ++k) {
+      std::string word;
+      for (std::size_t i = 0, length = random() % 6; i < length; ++i) word += "ab"[random() % 2];
+      words.push_back(word);
+    }
+    expectSameAnswer(*standard[2 + random() % 3], languageOf(words, ab), nullptr);
   }
 }
 
