@@ -6,7 +6,8 @@
 # two tapes drift far apart. Prints wall time (median of RUNS), peak memory
 # and the start of the answer.
 #   bench/maximality_whole.sh [BUILD_DIR] [RUNS] [FILTER]
-# FILTER (a grep pattern) keeps only the rows whose label matches.
+# FILTER (a grep pattern) keeps only the rows whose label matches;
+# VANDREL_BENCH_LIMIT sets the time limit of every request (600 s).
 # Needs python3 (to make the inputs) and GNU time (Debian's "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,7 +88,7 @@ one() {
   echo "$label" | grep -q -- "$filter" || return 0
   local times=() peak=0
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$vandrel" --time-limit 600 "$@" >"$work/out" || true
+    /usr/bin/time -f "%e %M" -o "$work/time" "$vandrel" --time-limit "${VANDREL_BENCH_LIMIT:-600}" "$@" >"$work/out" || true
     read -r seconds kib < <(tail -n 1 "$work/time")
     times+=("$seconds")
     (( kib > peak )) && peak=$kib
