@@ -11,7 +11,7 @@
 // Tested by tests/library/prax_maximal_test.cpp.
 #include "prax/prax_maximal.h"
 
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "decide/coverage.h"
 #include "prax/prax_maximal_membership.h"
 
@@ -48,9 +48,10 @@ namespace {
 // automaton is built, so a test costs the input and the draws.
 std::optional<Word> firstUncovered(GenWordDis& g, decide::CoverageMembership& coverage) {
   const std::int64_t draws = g.prax_parameters().first;
+  WorkTicker ticker;
   for (std::int64_t i = 0; i < draws; ++i) {
     std::optional<Word> word = g.next();
-    checkInterrupt();
+    ticker.tick(word ? word->data.size() + 1 : 1);
     if (word && !coverage.coversP(word->data)) return word;
   }
   return std::nullopt;
