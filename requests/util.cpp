@@ -9,13 +9,16 @@
 // without its carriage returns. The automaton text then
 // takes one of three routes: refused when it holds a transducer, converted
 // when it is in Grail form, caret-expanded when it is not an object text.
-// Grail conversion collects the start and final lines and keeps every other
-// line as a transition.
+// Grail conversion collects the start and final lines (each name once, by a
+// hash set) and keeps every other line as a transition, in one pass.
 // Tested by tests/requests/util_test.cpp.
 #include "requests/util.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
+
+#include "common/interrupt.h"
 
 #include "requests/expand_carets.h"
 
@@ -83,10 +86,20 @@ std::string_view withoutRemark(std::string_view line) {
   return line.substr(0, hash);
 }
 
-// Adds a state name once, keeping first appearances in order.
-void addOnce(std::vector<std::string>& names, std::string_view name) {
-  if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
-}
+// State names in order of first appearance, each kept once; a hash set of
+// the names seen keeps a text of a million final lines linear.
+class NamesOnce {
+ public:
+  void add(std::string_view name) {
+    if (seen_.insert(name).second) names_.push_back(name);
+  }
+  bool empty() const { return names_.empty(); }
+  const std::vector<std::string_view>& names() const { return names_; }
+
+ private:
+  std::vector<std::string_view> names_;         // views into the converted text
+  std::unordered_set<std::string_view> seen_;  // the same names, for lookup
+};
 
 }  // namespace
 
@@ -156,21 +169,21 @@ std::optional<TransducerText> parse_transducer_string(const std::optional<std::s
 }
 
 std::string convertGrailToOrvex(std::string_view grailString) {
-  std::vector<std::string> starts;
-  std::vector<std::string> finals;
+  NamesOnce starts;
+  NamesOnce finals;
   std::vector<std::string_view> transitions;
-  const std::string text = strip_blanks(grailString);
+  const std::string_view text = strip_blanks_view(grailString);
   for (std::string_view line : splitLines(text)) {
-    const std::string tested = strip_blanks(line);
-    const std::string_view view(tested);
-    if (view.starts_with("(START) |-")) {
-      const auto fields = splitFields(view);
+    orvex::checkInterrupt();
+    const std::string_view tested = strip_blanks_view(line);
+    if (tested.starts_with("(START) |-")) {
+      const auto fields = splitFields(tested);
       if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper start state.");
-      addOnce(starts, fields[2]);
-    } else if (view.ends_with("-| (FINAL)")) {
-      const auto fields = splitFields(view);
+      starts.add(fields[2]);
+    } else if (tested.ends_with("-| (FINAL)")) {
+      const auto fields = splitFields(tested);
       if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper final state.");
-      addOnce(finals, fields[0]);
+      finals.add(fields[0]);
     } else {
       transitions.push_back(line);
     }
@@ -179,13 +192,14 @@ std::string convertGrailToOrvex(std::string_view grailString) {
   if (finals.empty()) throw util::IncorrectFormat("The final state of the Grail string was not specified.");
 
   std::string out = "@NFA";
-  for (const std::string& name : finals) out += " " + name;
+  out.reserve(text.size() + 16);
+  for (std::string_view name : finals.names()) out.append(" ").append(name);
   out += " *";
-  for (const std::string& name : starts) out += " " + name;
+  for (std::string_view name : starts.names()) out.append(" ").append(name);
   out += "\n";
   for (std::size_t i = 0; i < transitions.size(); ++i) {
-    if (i > 0) out += "\n";
-    out += transitions[i];
+    if (i > 0) out += '\n';
+    out.append(transitions[i]);
   }
   return out;
 }

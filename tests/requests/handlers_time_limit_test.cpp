@@ -81,10 +81,12 @@ TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
   // searches cannot rule pairs out by length alone, and no word is a
   // subsequence of another), and of a block code over eight letters, far
   // enough from itself to detect three substitutions and correct two.
-  // Maximality is asked of a binary block code, which has every fixed property.
+  // Maximality is asked of a binary block code, which has every fixed
+  // property; large, since a typed list is read straight into its minimal
+  // automaton, on which the maximality searches are quick.
   const std::string manyLengths = manyWords(4000, 16, 32, 8);
   const std::string distantWords = manyWords(4000, 24, 24, 8);
-  const std::string blockCode = manyWords(4000, 24, 24);
+  const std::string blockCode = manyWords(100000, 24, 24);
   struct Row {
     const char* what;
     std::int64_t question, property;
