@@ -139,9 +139,9 @@ std::int64_t choiceNumber(std::string_view option, std::string_view value, std::
 std::string textArgument(std::string_view option, const std::string& value) {
   std::error_code failure;
   if (std::filesystem::exists(value, failure)) {
-    const std::string content = readWholeFile(value);
+    std::string content = readWholeFile(value);
     if (!isText(content)) throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (" + value + ")");
-    return trimmed(withLineFeeds(content));
+    return trimmed(withLineFeeds(std::move(content)));
   }
   if (!isText(value)) throw UnusableInput("The text given to " + std::string(option) + " is not UTF-8 text.");
   return trimmed(value);

@@ -108,6 +108,11 @@ std::string trimmed(std::string&& text) {
 
 std::string withLineFeeds(std::string_view text) { return with_line_feeds(text); }
 
+std::string withLineFeeds(std::string&& text) {
+  if (text.find('\r') == std::string::npos) return std::move(text);
+  return with_line_feeds(text);
+}
+
 std::string readWholeStream(std::istream& in, std::string_view what) {
   std::string content;
   appendRest(in, content, what);

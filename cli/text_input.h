@@ -35,6 +35,9 @@ inline std::string trimmed(const char* text) { return trimmed(std::string_view(t
 // The text with every CR LF and lone CR turned into LF, as the window's text
 // areas show a file saved on another system.
 std::string withLineFeeds(std::string_view text);
+// The same, in place: a text without carriage returns is handed back as is.
+std::string withLineFeeds(std::string&& text);
+inline std::string withLineFeeds(const char* text) { return withLineFeeds(std::string_view(text)); }
 
 // The whole stream, at most MAX_INPUT_BYTES; throws UnusableInput when the
 // stream is longer or fails while reading. `what` names the source in messages.
