@@ -6,6 +6,7 @@
 // Tested by tests/cli/program_test.cpp.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +20,9 @@
 
 int main(int argc, char** argv) {
   using namespace vandrel::cli;
+  // A single request's time limit counts from here: reading its files is
+  // part of answering it.
+  const auto started = std::chrono::steady_clock::now();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
 
@@ -26,8 +30,10 @@ int main(int argc, char** argv) {
   try {
     const CommandLine line = parseCommandLine(args);
     const std::size_t memoryLimit = memoryLimitPerRequest(line, vandrel::default_memory_limit());
-    const Responder respond = [memoryLimit](const vandrel::RequestRecord& request) {
-      return vandrel::get_response(request, memoryLimit);
+    const bool batch = line.mode == Mode::Batch;
+    const Responder respond = [memoryLimit, batch, started](const vandrel::RequestRecord& request) {
+      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+      return vandrel::get_response(request, memoryLimit, batch ? 0.0 : spent.count());
     };
     const Streams streams{std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
     status = runCommandLine(line, respond, streams);
@@ -42,8 +48,10 @@ int main(int argc, char** argv) {
     std::cerr << "Error: The answer could not be written to standard output.\n";
     status = EXIT_UNUSABLE;
   }
-  // A computation abandoned at its time limit stops within moments; one that
-  // does not must not run while static objects are destroyed.
-  if (!vandrel::wait_for_abandoned_computations(2.0)) std::quick_exit(status);
+  // A computation abandoned at its time limit stops within moments, but
+  // giving back the memory of a large one takes longer, and the process is
+  // about to give it all back at once: it leaves without waiting for that.
+  // Nothing may run while static objects are destroyed.
+  if (!vandrel::wait_for_abandoned_computations(0.05)) std::quick_exit(status);
   return status;
 }

@@ -68,9 +68,9 @@ int runRequest(const RequestRecord& request, const CommandLine& line, const Resp
   return statusOf(outcome);
 }
 
-std::string readRequestSource(const std::string& source, std::istream& in) {
+std::string readRequestSource(const std::string& source, std::istream& in, std::size_t bound) {
   const bool standardInput = source == "-";
-  std::string text = standardInput ? readWholeStream(in, "The standard input") : readWholeFile(source);
+  std::string text = standardInput ? readWholeStream(in, "The standard input", bound) : readWholeFile(source, bound);
   if (!isText(text)) {
     throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (" + (standardInput ? "standard input" : source) + ")");
   }
@@ -78,7 +78,8 @@ std::string readRequestSource(const std::string& source, std::istream& in) {
 }
 
 int runSingle(const CommandLine& line, const Responder& respond, Streams streams) {
-  const ParsedRequest parsed = parseRequestJson(readRequestSource(line.source, streams.in));
+  const std::size_t bound = inputLimit(line, memoryLimitPerRequest(line, default_memory_limit()));
+  const ParsedRequest parsed = parseRequestJson(readRequestSource(line.source, streams.in, bound));
   warnAboutUnknownFields(parsed, "", streams.err);
   return runRequest(parsed.record, line, respond, streams);
 }
@@ -212,26 +213,31 @@ bool isRequestLine(LineRead read, const std::string& text) {
 // The number of requests in a batch file, for the progress line; none when
 // the file cannot be read to its end, or is no regular file: reading a pipe
 // ahead would leave nothing to answer.
-std::optional<std::size_t> countRequests(const std::string& path) {
+std::optional<std::size_t> countRequests(const std::string& path, std::size_t bound) {
   std::error_code failure;
   if (!std::filesystem::is_regular_file(path, failure)) return std::nullopt;
   std::ifstream file = openInputFile(path);
   std::size_t count = 0;
   std::string text;
-  for (LineRead read = readBoundedLine(file, text); read != LineRead::End; read = readBoundedLine(file, text)) {
+  for (LineRead read = readBoundedLine(file, text, bound); read != LineRead::End;
+       read = readBoundedLine(file, text, bound)) {
     if (isRequestLine(read, text)) ++count;
   }
   if (file.bad()) return std::nullopt;
   return count;
 }
 
+std::size_t batchLineLimit(const CommandLine& line) {
+  return inputLimit(line, memoryLimitPerRequest(line, default_memory_limit()));
+}
+
 // Reads the batch and hands every request line, with its line number, to
 // `handle`.
 template <typename Handle>
-void readBatch(std::istream& in, Handle handle) {
+void readBatch(std::istream& in, std::size_t bound, Handle handle) {
   std::string text;
   std::size_t number = 0;
-  for (LineRead read = readBoundedLine(in, text); read != LineRead::End; read = readBoundedLine(in, text)) {
+  for (LineRead read = readBoundedLine(in, text, bound); read != LineRead::End; read = readBoundedLine(in, text, bound)) {
     ++number;
     if (isRequestLine(read, text)) handle(read, std::move(text), number);
     text.clear();
@@ -239,13 +245,15 @@ void readBatch(std::istream& in, Handle handle) {
   if (in.bad()) throw UnusableInput("The batch could not be read to its end.");
 }
 
-const std::string kLineTooLong = "it is too large (more than 64 MiB).";
+std::string lineTooLong(const CommandLine& line) {
+  return "it is too large (more than " + inputSizeText(batchLineLimit(line)) + ").";
+}
 
 // Each line answered and written before the next is read.
 void answerOneByOne(std::istream& in, const CommandLine& line, const Responder& respond, BatchWriter& writer) {
-  readBatch(in, [&](LineRead read, std::string text, std::size_t number) {
+  readBatch(in, batchLineLimit(line), [&](LineRead read, std::string text, std::size_t number) {
     writer.lineRead();
-    writer.write(read == LineRead::TooLong ? unusableLine(number, kLineTooLong)
+    writer.write(read == LineRead::TooLong ? unusableLine(number, lineTooLong(line))
                                            : answerBatchLine(text, number, line.dumpRequest, respond));
   });
 }
@@ -255,10 +263,10 @@ void answerOneByOne(std::istream& in, const CommandLine& line, const Responder& 
 void answerInParallel(std::istream& in, const CommandLine& line, const Responder& respond, BatchWriter& writer,
                       std::size_t jobs) {
   OrderedWork work(jobs, kWindowPerJob * jobs, writer);
-  readBatch(in, [&](LineRead read, std::string text, std::size_t number) {
+  readBatch(in, batchLineLimit(line), [&](LineRead read, std::string text, std::size_t number) {
     writer.lineRead();
     if (read == LineRead::TooLong) {
-      work.submit([number] { return unusableLine(number, kLineTooLong); });
+      work.submit([number, why = lineTooLong(line)] { return unusableLine(number, why); });
       return;
     }
     work.submit([text = std::move(text), number, dump = line.dumpRequest, &respond] {
@@ -278,7 +286,7 @@ int runBatch(const CommandLine& line, const Responder& respond, Streams streams)
   const std::size_t jobs = batchJobs(line);
   const bool showProgress = streams.errIsTerminal;
   BatchWriter writer(streams, showProgress,
-                     showProgress && !standardInput ? countRequests(line.source) : std::nullopt);
+                     showProgress && !standardInput ? countRequests(line.source, batchLineLimit(line)) : std::nullopt);
   try {
     // One at a time needs no threads, unless the progress line must tick while a request runs.
     if (jobs == 1 && !showProgress) {

@@ -19,6 +19,7 @@
 
 #include "cli/text_input.h"
 #include "cli/unusable_input.h"
+#include "requests/handlers.h"
 
 #ifndef VANDREL_VERSION
 #define VANDREL_VERSION "unknown"
@@ -135,13 +136,14 @@ std::int64_t choiceNumber(std::string_view option, std::string_view value, std::
 }
 
 // The text of a text option: the file's content when the argument names an
-// existing file, else the argument itself; trimmed either way.
-std::string textArgument(std::string_view option, const std::string& value) {
+// existing file (at most `bound` bytes), else the argument itself; trimmed
+// either way.
+std::string textArgument(std::string_view option, const std::string& value, std::size_t bound) {
   std::error_code failure;
   if (std::filesystem::exists(value, failure)) {
-    const std::string content = readWholeFile(value);
+    std::string content = readWholeFile(value, bound);
     if (!isText(content)) throw UnusableInput(std::string(NOT_A_TEXT_FILE) + " (" + value + ")");
-    return trimmed(withLineFeeds(content));
+    return trimmed(withLineFeeds(std::move(content)));
   }
   if (!isText(value)) throw UnusableInput("The text given to " + std::string(option) + " is not UTF-8 text.");
   return trimmed(value);
@@ -171,6 +173,8 @@ struct RequestOption {
   std::string_view name;  // as typed, with its dashes
   // Reads the value and sets the option's field; throws UnusableInput when the value is malformed.
   void (*apply)(std::string_view option, const std::string& value, RequestRecord& record);
+  // For the options that take a text or a file name instead: the field the text goes to.
+  std::string_view textField = {};
 };
 
 using Arg = const std::string&;
@@ -181,11 +185,9 @@ const RequestOption kRequestOptions[] = {
      [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::property_type, choiceNumber(o, v, kProperties)); }},
     {"--fixed",
      [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::fixed_type, choiceNumber(o, v, kFixedTypes)); }},
-    {"--automaton",
-     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::automata_text, textArgument(o, v)); }},
-    {"--transducer",
-     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::transducer_text, textArgument(o, v)); }},
-    {"--theta", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::theta_text, textArgument(o, v)); }},
+    {"--automaton", nullptr, field::automata_text},
+    {"--transducer", nullptr, field::transducer_text},
+    {"--theta", nullptr, field::theta_text},
     {"-S", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::s_int, wholeNumber(o, v)); }},
     {"-N", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::n_int, wholeNumber(o, v)); }},
     {"-L", [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::l_int, wholeNumber(o, v)); }},
@@ -210,7 +212,8 @@ const RequestOption* findRequestOption(std::string_view name) {
 
 // Options of the run rather than of a request: they combine with every mode.
 bool isRunOption(std::string_view option) {
-  return option == "--batch" || option == "--memory-limit" || option == "--jobs" || option == "--draw";
+  return option == "--batch" || option == "--memory-limit" || option == "--max-input" || option == "--jobs" ||
+         option == "--draw";
 }
 
 bool isFlag(std::string_view option) {
@@ -246,6 +249,11 @@ std::size_t memorySize(std::string_view option, std::string_view value) {
   return count * unit;
 }
 
+std::size_t inputLimit(const CommandLine& line, std::size_t memoryPerRequest) {
+  if (line.maxInput) return *line.maxInput;
+  return std::max(MAX_INPUT_BYTES, memoryPerRequest / 4);
+}
+
 std::size_t jobCount(std::string_view option, std::string_view value) {
   const std::string chars = trimmed(value);
   std::size_t count = 0;
@@ -266,6 +274,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   bool requestOptions = false;
   std::optional<std::string> batch;
   std::optional<std::string> single;
+  std::vector<std::pair<const RequestOption*, std::string>> texts;  // text options and their values
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -297,6 +306,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (option == "--memory-limit") {
       line.memoryLimit = memorySize(option, *value);
+    } else if (option == "--max-input") {
+      line.maxInput = memorySize(option, *value);
     } else if (option == "--jobs") {
       line.jobs = jobCount(option, *value);
     } else if (option == "--draw") {
@@ -304,10 +315,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       line.drawFile = *value;
     } else if (requestOption == nullptr) {
       batch = *value;
+    } else if (!requestOption->textField.empty()) {
+      texts.emplace_back(requestOption, *value);  // read once the input limit is known
+      requestOptions = true;
     } else {
       requestOption->apply(option, *value, request);
       requestOptions = true;
     }
+  }
+  const std::size_t bound = inputLimit(line, line.memoryLimit.value_or(default_memory_limit()));
+  for (const auto& [textOption, value] : texts) {
+    request.set(textOption->textField, textArgument(textOption->name, value, bound));
   }
 
   if (help) {
@@ -384,6 +402,9 @@ Other options:
                         request." (default: half the machine's physical memory,
                         shared out among the --jobs of a batch). Applies to
                         every request of the run, batch included.
+  --max-input SIZE      the largest file, standard input or batch line read,
+                        as for --memory-limit (default: a quarter of the
+                        memory a request may hold, and at least 64M)
   --draw FILE           also write the diagram of the language automaton
                         (trimmed), with the witness words of the answer traced
                         on it: DOT text for FILE.dot, SVG otherwise. Not with

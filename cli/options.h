@@ -28,6 +28,7 @@ struct CommandLine {
   RequestRecord request;     // Options: every request field, in the window's order
   bool dumpRequest = false;  // print the request record instead of answering it
   std::optional<std::size_t> memoryLimit;  // bytes each request may hold; none: the default
+  std::optional<std::size_t> maxInput;     // bytes a file, standard input or batch line may hold; none: see inputLimit
   std::optional<std::size_t> jobs;         // Batch: requests answered at once; none: one per core
   std::optional<std::string> drawFile;     // --draw: where the diagram of the request goes
 };
@@ -42,6 +43,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // UnusableInput for anything else, a size of 0 and a size beyond the
 // addressable range.
 std::size_t memorySize(std::string_view option, std::string_view value);
+
+// The most bytes one input (a file, standard input, a batch line) may hold:
+// --max-input when given, else a quarter of the memory a request may hold
+// (its text is copied and turned into automata within that budget), and never
+// less than MAX_INPUT_BYTES.
+std::size_t inputLimit(const CommandLine& line, std::size_t memoryPerRequest);
 
 // Most requests --jobs lets a batch answer at once: each takes a thread (two
 // under a time limit), so a count beyond any machine's cores is a typing slip.

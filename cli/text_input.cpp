@@ -8,6 +8,7 @@
 // Tested by tests/cli/text_input_test.cpp.
 #include "cli/text_input.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -57,18 +58,20 @@ bool plainAsciiWord(const char* p) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-constexpr char kTooLarge[] = " is too large (more than 64 MiB).";
+UnusableInput tooLarge(std::string_view what, std::size_t bound) {
+  return UnusableInput(std::string(what) + " is too large (more than " + inputSizeText(bound) + ").");
+}
 
 // Reads the stream to its end after `content`, in blocks up to one byte beyond
 // the bound; throws UnusableInput when it fails or passes the bound.
-void appendRest(std::istream& in, std::string& content, std::string_view what) {
+void appendRest(std::istream& in, std::string& content, std::string_view what, std::size_t bound) {
   char block[1 << 16];
-  while (in && content.size() <= MAX_INPUT_BYTES) {
-    in.read(block, sizeof block);
+  while (in && content.size() <= bound) {
+    in.read(block, static_cast<std::streamsize>(std::min<std::size_t>(sizeof block, bound - content.size() + 1)));
     content.append(block, static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) throw UnusableInput(std::string(what) + " could not be read.");
-  if (content.size() > MAX_INPUT_BYTES) throw UnusableInput(std::string(what) + kTooLarge);
+  if (content.size() > bound) throw tooLarge(what, bound);
 }
 
 }  // namespace
@@ -108,9 +111,20 @@ std::string trimmed(std::string&& text) {
 
 std::string withLineFeeds(std::string_view text) { return with_line_feeds(text); }
 
-std::string readWholeStream(std::istream& in, std::string_view what) {
+std::string withLineFeeds(std::string&& text) {
+  if (text.find('\r') == std::string::npos) return std::move(text);
+  return with_line_feeds(text);
+}
+
+std::string inputSizeText(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string readWholeStream(std::istream& in, std::string_view what, std::size_t bound) {
   std::string content;
-  appendRest(in, content, what);
+  appendRest(in, content, what, bound);
   return content;
 }
 
@@ -122,7 +136,7 @@ std::ifstream openInputFile(const std::string& path) {
   return in;
 }
 
-std::string readWholeFile(const std::string& path) {
+std::string readWholeFile(const std::string& path, std::size_t bound) {
   std::ifstream in = openInputFile(path);
   const std::string what = "The file '" + path + "'";
   std::error_code failure;
@@ -131,12 +145,12 @@ std::string readWholeFile(const std::string& path) {
   if (!failure && size > 0) {
     // A regular file is read in one go into a string of its size; the rest
     // is read on in case the file grew in between.
-    if (size > MAX_INPUT_BYTES) throw UnusableInput(what + kTooLarge);
+    if (size > bound) throw tooLarge(what, bound);
     content.resize(static_cast<std::size_t>(size));
     in.read(content.data(), static_cast<std::streamsize>(size));
     content.resize(static_cast<std::size_t>(in.gcount()));
   }
-  appendRest(in, content, what);
+  appendRest(in, content, what, bound);
   return content;
 }
 

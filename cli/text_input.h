@@ -12,9 +12,14 @@
 
 namespace vandrel::cli {
 
-// Largest request file, standard input or batch line read; the same bound as
-// the window's file loading, so no input can take unbounded memory.
+// Largest request file, standard input or batch line read unless the
+// program is told otherwise (inputLimit in options.h); the same bound as the
+// window's file loading, so no input can take unbounded memory.
 inline constexpr std::size_t MAX_INPUT_BYTES = std::size_t{64} * 1024 * 1024;
+
+// A bound as the messages show it: "64 MiB", or "1000 bytes" when it is not
+// a whole number of MiB.
+std::string inputSizeText(std::size_t bytes);
 
 // The window's refusal of content that cannot be decoded as text ("Error: Not
 // a text file."), without the "Error: " that the reporters put before it.
@@ -35,18 +40,22 @@ inline std::string trimmed(const char* text) { return trimmed(std::string_view(t
 // The text with every CR LF and lone CR turned into LF, as the window's text
 // areas show a file saved on another system.
 std::string withLineFeeds(std::string_view text);
+// The same, in place: a text without carriage returns is handed back as is.
+std::string withLineFeeds(std::string&& text);
+inline std::string withLineFeeds(const char* text) { return withLineFeeds(std::string_view(text)); }
 
-// The whole stream, at most MAX_INPUT_BYTES; throws UnusableInput when the
-// stream is longer or fails while reading. `what` names the source in messages.
-std::string readWholeStream(std::istream& in, std::string_view what);
+// The whole stream, at most `bound` bytes; throws UnusableInput when the
+// stream is longer ("... is too large (more than 64 MiB).") or fails while
+// reading. `what` names the source in messages.
+std::string readWholeStream(std::istream& in, std::string_view what, std::size_t bound = MAX_INPUT_BYTES);
 
 // The file opened for reading in binary mode; throws UnusableInput when it is
 // a folder or cannot be opened.
 std::ifstream openInputFile(const std::string& path);
 
-// The whole file, at most MAX_INPUT_BYTES; throws UnusableInput when the file
+// The whole file, at most `bound` bytes; throws UnusableInput when the file
 // cannot be opened or read, is a folder, or is too large.
-std::string readWholeFile(const std::string& path);
+std::string readWholeFile(const std::string& path, std::size_t bound = MAX_INPUT_BYTES);
 
 enum class LineRead {
   Line,     // a line was read (without its line break)

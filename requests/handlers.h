@@ -61,7 +61,10 @@ std::size_t default_memory_limit();
 // Answers one request with the standard handlers, under the default memory
 // limit or the given one (in bytes).
 ResultRecord get_response(const RequestRecord& data);
-ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitBytes);
+// `spentSeconds` of the request's time limit already went on reading it (a
+// program that loads large files counts from its start), so the handler gets
+// only the rest; none left answers "The function timed out." at once.
+ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitBytes, double spentSeconds = 0);
 // Answers one request with the given handlers. Question, property type and
 // time limit may also be texts that spell numbers. A question outside 0-4
 // matches no rule and gives an empty record. The handler runs under a fresh
@@ -70,7 +73,8 @@ ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitByte
 // other failure the handler raises reaches the caller unchanged, with or
 // without a time limit.
 ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers);
-ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers, std::size_t memoryLimitBytes);
+ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers, std::size_t memoryLimitBytes,
+                          double spentSeconds = 0);
 
 // Runs the handler on a worker thread and waits at most `seconds` (fractions
 // allowed; a limit too large to wait for is waited out without bound). Gives

@@ -218,16 +218,17 @@ HandlerTable standard_handlers() { return {handle_satisfaction_maximality, handl
 
 ResultRecord get_response(const RequestRecord& data) { return get_response(data, default_memory_limit()); }
 
-ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitBytes) {
+ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitBytes, double spentSeconds) {
   static const HandlerTable handlers = standard_handlers();
-  return get_response(data, handlers, memoryLimitBytes);
+  return get_response(data, handlers, memoryLimitBytes, spentSeconds);
 }
 
 ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers) {
   return get_response(data, handlers, default_memory_limit());
 }
 
-ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers, std::size_t memoryLimitBytes) {
+ResultRecord get_response(const RequestRecord& data, const HandlerTable& handlers, std::size_t memoryLimitBytes,
+                          double spentSeconds) {
   if (!chosen(data, field::question)) return error("Please select a question.");
   if (!chosen(data, field::property_type)) return error("Please select a property type.");
   const Handler* handler = handlerFor(wholeNumber(data, field::question), handlers);
@@ -236,7 +237,9 @@ ResultRecord get_response(const RequestRecord& data, const HandlerTable& handler
   const Handler budgeted = withMemoryBudget(*handler, memoryLimitBytes);
   const std::optional<double> limit = timeLimit(data);
   if (!limit) return budgeted(data);
-  std::optional<ResultRecord> result = run_with_time_limit(*limit, budgeted, data);
+  const double rest = *limit - std::max(spentSeconds, 0.0);
+  if (rest <= 0) return error("The function timed out.");
+  std::optional<ResultRecord> result = run_with_time_limit(rest, budgeted, data);
   if (!result) return error("The function timed out.");
   return std::move(*result);
 }

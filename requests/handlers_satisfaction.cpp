@@ -41,7 +41,7 @@ ResultRecord answer(const std::string& result, const std::string& proof) {
 }
 
 std::variant<ResultRecord, std::shared_ptr<orvex::FA>> language_automaton(const RequestRecord& data) {
-  const std::optional<std::string> text = data.text(field::automata_text);
+  const std::optional<std::string_view> text = data.textView(field::automata_text);
   if (!text || text->empty()) return error("Please provide an automaton file.");
 
   std::string normalized;

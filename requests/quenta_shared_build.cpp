@@ -23,8 +23,11 @@ orvex::ReadResult readObjectText(std::string_view text) {
   return orvex::readOneFromString(strip_blanks_view(text));
 }
 
-std::shared_ptr<orvex::NFA> expressionAutomaton(std::string_view text) {
-  return orvex::str2regexp(std::string(strip_blanks(text)))->toNFA();
+// A plain list of words takes the fast road, everything else the parser.
+std::shared_ptr<orvex::FA> expressionAutomaton(std::string_view text) {
+  const std::string_view trimmed = strip_blanks_view(text);
+  if (auto list = orvex::wordListAutomaton(trimmed)) return list;
+  return orvex::str2regexp(trimmed)->toNFA();
 }
 
 // The code's number 1-7, or 0 when it names no fixed property.
@@ -59,7 +62,7 @@ orvex::ReadResult construct_automaton(std::string_view aut_str) {
     // Not an object text: try it as a regular expression below.
   }
   try {
-    return std::shared_ptr<orvex::FA>(expressionAutomaton(aut_str));
+    return expressionAutomaton(aut_str);
   } catch (const std::exception&) {
     rethrow_if_not_input_fault();
     throw quenta_shared::IncorrectFormat("could not build automaton");

@@ -44,9 +44,16 @@ std::optional<double> Record::real(std::string_view name) const {
 }
 
 std::optional<std::string> Record::text(std::string_view name) const {
-  const Value* v = find(name);
-  if (v == nullptr || !std::holds_alternative<std::string>(*v)) return std::nullopt;
-  return std::get<std::string>(*v);
+  const std::optional<std::string_view> view = textView(name);
+  if (!view) return std::nullopt;
+  return std::string(*view);
+}
+
+std::optional<std::string_view> Record::textView(std::string_view name) const {
+  const Value* value = find(name);
+  if (value == nullptr) return std::nullopt;
+  if (const auto* text = std::get_if<std::string>(value)) return std::string_view(*text);
+  return std::nullopt;
 }
 
 std::optional<bool> Record::truth(std::string_view name) const {

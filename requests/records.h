@@ -51,6 +51,9 @@ class Record {
   // Integers read as reals too.
   std::optional<double> real(std::string_view name) const;
   std::optional<std::string> text(std::string_view name) const;
+  // The same without a copy, for texts of many megabytes; valid while the
+  // record lives and the field is not set again.
+  std::optional<std::string_view> textView(std::string_view name) const;
   std::optional<bool> truth(std::string_view name) const;
 
   const std::vector<Field>& fields() const { return fields_; }

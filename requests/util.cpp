@@ -9,13 +9,18 @@
 // without its carriage returns. The automaton text then
 // takes one of three routes: refused when it holds a transducer, converted
 // when it is in Grail form, caret-expanded when it is not an object text.
-// Grail conversion collects the start and final lines and keeps every other
-// line as a transition.
+// Grail conversion collects the start and final lines (each name once, by a
+// hash set) and keeps every other line as a transition, in one pass.
 // Tested by tests/requests/util_test.cpp.
 #include "requests/util.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "common/interrupt.h"
 
 #include "requests/expand_carets.h"
 
@@ -25,20 +30,6 @@ namespace {
 constexpr std::string_view kBlanks = " \t\n\r\f\v";
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
 
 // Fields separated by runs of blanks, blanks at either end ignored.
 std::vector<std::string_view> splitFields(std::string_view line) {
@@ -83,10 +74,48 @@ std::string_view withoutRemark(std::string_view line) {
   return line.substr(0, hash);
 }
 
-// Adds a state name once, keeping first appearances in order.
-void addOnce(std::vector<std::string>& names, std::string_view name) {
-  if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
-}
+// State names in order of first appearance, each kept once. An open-
+// addressing table finds a name again in one or two probes; each slot holds
+// a position in the list and part of the name's hash, so a probe reads the
+// name itself only when the hashes agree. A text of a million final lines
+// stays linear.
+class NamesOnce {
+ public:
+  // Room for `expected` names without growing the table.
+  explicit NamesOnce(std::size_t expected = 16) : slots_(std::bit_ceil(2 * expected + 2), kFree) {}
+  void add(std::string_view name) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at] != kFree; at = (at + 1) & mask) {
+      if ((slots_[at] >> 32) == (hash >> 32) && names_[slots_[at] & kPosition] == name) return;
+    }
+    slots_[at] = (hash & ~kPosition) | names_.size();
+    names_.push_back(name);
+    if (2 * names_.size() > slots_.size()) grow();
+  }
+  bool empty() const { return names_.empty(); }
+  const std::vector<std::string_view>& names() const { return names_; }
+
+ private:
+  static constexpr std::uint64_t kFree = UINT64_MAX;
+  static constexpr std::uint64_t kPosition = 0xffffffffULL;  // low half of a slot
+
+  void grow() {
+    std::vector<std::uint64_t> old(2 * slots_.size(), kFree);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+      const std::uint64_t hash = std::hash<std::string_view>{}(names_[k]);
+      std::size_t at = hash & mask;
+      while (slots_[at] != kFree) at = (at + 1) & mask;
+      slots_[at] = (hash & ~kPosition) | k;
+    }
+  }
+
+  std::vector<std::string_view> names_;  // views into the converted text
+  std::vector<std::uint64_t> slots_;     // hash's high half | position in names_; at most half full
+};
 
 }  // namespace
 
@@ -155,38 +184,70 @@ std::optional<TransducerText> parse_transducer_string(const std::optional<std::s
   return TransducerText{strip_blanks(text)};
 }
 
-std::string convertGrailToOrvex(std::string_view grailString) {
-  std::vector<std::string> starts;
-  std::vector<std::string> finals;
-  std::vector<std::string_view> transitions;
-  const std::string text = strip_blanks(grailString);
-  for (std::string_view line : splitLines(text)) {
-    const std::string tested = strip_blanks(line);
-    const std::string_view view(tested);
-    if (view.starts_with("(START) |-")) {
-      const auto fields = splitFields(view);
-      if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper start state.");
-      addOnce(starts, fields[2]);
-    } else if (view.ends_with("-| (FINAL)")) {
-      const auto fields = splitFields(view);
-      if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper final state.");
-      addOnce(finals, fields[0]);
-    } else {
-      transitions.push_back(line);
-    }
+namespace {
+
+// Calls `visit` with each line of the text (without its line break).
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    visit(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + 1;
   }
+}
+
+enum class GrailLine { Start, Final, Transition };
+
+GrailLine grailLineKind(std::string_view trimmedLine) {
+  if (trimmedLine.starts_with("(START) |-")) return GrailLine::Start;
+  if (trimmedLine.ends_with("-| (FINAL)")) return GrailLine::Final;
+  return GrailLine::Transition;
+}
+
+}  // namespace
+
+std::string convertGrailToOrvex(std::string_view grailString) {
+  // First pass: the start and final names, and the checks; the second pass
+  // writes the transition lines straight after the heading.
+  const std::string_view text = strip_blanks_view(grailString);
+  NamesOnce starts;
+  NamesOnce finals(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  forEachLine(text, [&](std::string_view line) {
+    orvex::checkInterrupt();
+    const std::string_view tested = strip_blanks_view(line);
+    switch (grailLineKind(tested)) {
+      case GrailLine::Start: {
+        const auto fields = splitFields(tested);
+        if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper start state.");
+        starts.add(fields[2]);
+        break;
+      }
+      case GrailLine::Final: {
+        const auto fields = splitFields(tested);
+        if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper final state.");
+        finals.add(fields[0]);
+        break;
+      }
+      case GrailLine::Transition: break;
+    }
+  });
   if (starts.empty()) throw util::IncorrectFormat("The start state of the Grail string was not specified.");
   if (finals.empty()) throw util::IncorrectFormat("The final state of the Grail string was not specified.");
 
   std::string out = "@NFA";
-  for (const std::string& name : finals) out += " " + name;
+  out.reserve(text.size() + 16);
+  for (std::string_view name : finals.names()) out.append(" ").append(name);
   out += " *";
-  for (const std::string& name : starts) out += " " + name;
-  out += "\n";
-  for (std::size_t i = 0; i < transitions.size(); ++i) {
-    if (i > 0) out += "\n";
-    out += transitions[i];
-  }
+  for (std::string_view name : starts.names()) out.append(" ").append(name);
+  out += '\n';
+  bool first = true;
+  forEachLine(text, [&](std::string_view line) {
+    if (grailLineKind(strip_blanks_view(line)) != GrailLine::Transition) return;
+    if (!first) out += '\n';
+    out.append(line);
+    first = false;
+  });
   return out;
 }
 

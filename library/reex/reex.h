@@ -6,7 +6,8 @@
 // structural hash are computed once, when a node is made, from its operands.
 // Every walk over a tree (alphabet, symbols, equality, rendering, destruction)
 // uses an explicit stack, so trees nested a million levels deep are safe.
-// The automata of expressions are built in reex_pd.cpp and reex_nfa.cpp.
+// The automata of expressions are built in reex_pd.cpp and reex_nfa.cpp;
+// plain lists of words skip the tree (reex_words.cpp).
 // Tested by tests/library/reex_nodes_test.cpp and tests/library/reex_parser_test.cpp.
 #pragma once
 
@@ -231,6 +232,15 @@ enum class RegExpSyntax : std::uint8_t { Infix };
 // UnexpectedToken for tokens in an order the grammar does not allow.
 RegExpPtr str2regexp(std::string_view s, RegExpSyntax parser = RegExpSyntax::Infix,
                      const std::optional<SymbolSet>& sigma = std::nullopt, bool strict = false);
+
+class DFA;
+// The minimal automaton of a text that is a plain list of words: runs of
+// symbols and "@epsilon" joined by "+", blanks anywhere between tokens,
+// parentheses grouping parts of a word or wrapping the whole list. Null for
+// every other text, faulty ones included; str2regexp then reads it, and
+// gives the same language for a list. Built without a tree, at the cost of
+// a trie of the words (see reex_words.cpp).
+std::shared_ptr<DFA> wordListAutomaton(std::string_view text);
 
 // Hashing and equality of expressions held by pointer, for unordered containers.
 struct RegExpPtrHash {

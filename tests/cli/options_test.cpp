@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/temp_folder.h"
+#include "cli/text_input.h"
 #include "cli/unusable_input.h"
 
 namespace vandrel::cli {
@@ -158,6 +159,40 @@ TEST(Options, MemoryLimitGoesWithEveryMode) {
     const CommandLine line = parseCommandLine(c.args);
     EXPECT_EQ(line.mode, c.mode);
     EXPECT_EQ(line.memoryLimit, c.limit);
+  }
+}
+
+TEST(Options, InputLimitFollowsTheMemoryLimitOrMaxInput) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  struct Case {
+    Args args;
+    std::size_t memoryPerRequest;
+    std::size_t limit;
+  };
+  const Case cases[] = {
+      {{"-"}, 100 * kMiB, MAX_INPUT_BYTES},                          // never below the old bound
+      {{"-"}, 4096 * kMiB, 1024 * kMiB},                             // a quarter of the budget
+      {{"--max-input", "1000", "-"}, 4096 * kMiB, 1000},             // as given, even below
+      {{"--max-input=3G", "--question", "1"}, 100 * kMiB, 3072 * kMiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(inputLimit(parseCommandLine(c.args), c.memoryPerRequest), c.limit);
+  }
+}
+
+TEST(Options, AnAutomatonFileOverTheInputLimitIsRefusedWhereverTheLimitIsGiven) {
+  test_support::TempFolder folder;
+  const std::string path = folder.write("words.txt", std::string(2000, '0'));
+  EXPECT_EQ(parseCommandLine({"--question", "1", "--automaton", path, "--max-input", "2000"})
+                .request.text("automata_text")
+                ->size(),
+            2000u);
+  try {
+    parseCommandLine({"--question", "1", "--automaton", path, "--max-input", "1K"});
+    FAIL() << "a file over the input limit was read";
+  } catch (const UnusableInput& unusable) {
+    EXPECT_EQ(std::string(unusable.what()), "The file '" + path + "' is too large (more than 1024 bytes).");
   }
 }
 

@@ -130,6 +130,25 @@ TEST(TextInput, ReadWholeFileGivesEveryByteOfALargeFileAndRefusesAnOversizedOne)
   }
 }
 
+TEST(TextInput, AGivenBoundIsTheOneReadAndNamed) {
+  test_support::TempFolder folder;
+  const std::string path = folder.write("thousand.txt", std::string(1000, 'a'));
+  EXPECT_EQ(readWholeFile(path, 1000).size(), 1000u);
+  try {
+    readWholeFile(path, 999);
+    FAIL() << "a file over its bound was read";
+  } catch (const UnusableInput& unusable) {
+    EXPECT_EQ(std::string(unusable.what()), "The file '" + path + "' is too large (more than 999 bytes).");
+  }
+  std::istringstream in(std::string(3 << 20, 'a'));
+  try {
+    readWholeStream(in, "The standard input", std::size_t{2} << 20);
+    FAIL() << "a stream over its bound was read";
+  } catch (const UnusableInput& unusable) {
+    EXPECT_STREQ(unusable.what(), "The standard input is too large (more than 2 MiB).");
+  }
+}
+
 TEST(TextInput, ReadBoundedLineSplitsLinesAndSkipsTheRestOfALongOne) {
   std::istringstream in("first\r\n\n0123456789\nlast");
   std::string line;

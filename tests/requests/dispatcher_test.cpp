@@ -262,6 +262,25 @@ TEST(GetResponse, ExpiredLimitAnswersTimedOutAndStopsTheComputation) {
   EXPECT_TRUE(wait_for_abandoned_computations(30));
 }
 
+TEST(GetResponse, TimeAlreadySpentReadingTheRequestCountsAgainstItsLimit) {
+  // Spent past the limit: no handler runs. Spent in part: only the rest is waited.
+  Recorder recorder;
+  EXPECT_EQ(get_response(request(1, 1, 2.0), recorder.table(), std::size_t{1} << 30, 2.5),
+            error("The function timed out."));
+  EXPECT_EQ(*recorder.satisfactionCalls, 0);
+
+  EndlessComputation endless;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(get_response(request(1, 1, 30.0), {endless.handler(), endless.handler()}, std::size_t{1} << 30, 29.7),
+            error("The function timed out."));
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited.count(), 20.0);
+  EXPECT_TRUE(endless.stopsWithin(std::chrono::seconds(30)));
+
+  // Without a limit the time spent does not matter.
+  EXPECT_EQ(get_response(request(1, 1), recorder.table(), std::size_t{1} << 30, 1e9).text("result"), "satisfaction");
+}
+
 TEST(GetResponse, AbandonedComputationOwnsItsRequestAndIsDiscarded) {
   // The worker outlives the caller's record and reads its own copy afterwards;
   // the sanitizer build catches any use of the caller's memory.
