@@ -266,7 +266,9 @@ TEST(DecideSearches, LongDriftBetweenTheTapes) {
     const std::optional<WitnessPair> direct = decide::differentPairW(*t, *language);
     EXPECT_EQ(direct.has_value(), c.searched);
     const IPTProp property(t);
-    if (direct) EXPECT_TRUE(validPairWitness(property, *language, Violation{*direct}, true));
+    if (direct) {
+      EXPECT_TRUE(validPairWitness(property, *language, Violation{*direct}, true));
+    }
     EXPECT_TRUE(validPairWitness(property, *language, property.notSatisfiesW(language), true));
   }
 }
