@@ -81,6 +81,7 @@ ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton
   if (!witness) return answer("Yes, the language is approximately maximal with respect to the property.", "");
   std::string word;
   for (const std::string& symbol : witness->data) word += symbol;
+  if (word.empty()) word = orvex::Epsilon;
   ResultRecord record =
       answer("No, the language is not maximal with respect to the property.", format_counter_example(word));
   record.setWitnesses(witness_words(word));

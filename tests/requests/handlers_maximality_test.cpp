@@ -92,6 +92,24 @@ TEST(ApproximateMaximality, AnswersWithTheWindowDefaults) {
   }
 }
 
+TEST(ApproximateMaximality, NoSymbolToDrawTestsTheEmptyWord) {
+  // An automaton without transitions: the exact and the randomized test agree.
+  const struct {
+    const char* automaton;
+    const char* result;
+  } cases[] = {{"@NFA 1\nfoo", "No, the language is not maximal with respect to the property."},
+               {"@NFA 0 * 0", "Yes, the language is approximately maximal with respect to the property."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.automaton);
+    const ResultRecord record = get_response(windowRequest(4, 1, c.automaton, "", 1));
+    EXPECT_EQ(resultOf(record), c.result);
+    if (resultOf(record).rfind("No,", 0) == 0) {
+      EXPECT_EQ(proofOf(record), "Witness: The word '@epsilon' can be added to the language");
+      EXPECT_EQ(proofOf(get_response(windowRequest(2, 1, c.automaton, "", 1))), proofOf(record));
+    }
+  }
+}
+
 const std::string kOneSubstitution = "@Transducer 0 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 1 1\n0 1 0 1\n1 0 0 1\n1 1 1 1\n";
 // Identity, or delete the first symbol.
 const std::string kDeleteFirst =
