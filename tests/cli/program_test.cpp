@@ -438,7 +438,9 @@ TEST(EndToEnd, MemoryLimitCoversReadingAndBuildingTheAutomaton) {
       // The budget holds for the whole process, within a fixed margin (the
       // program itself, its input and the allocator's slack); a sanitized
       // program keeps freed memory aside and has shadow memory besides.
-      if (!kSanitized) EXPECT_LT(refused.peakKiB, (4 + 64) * 1024);
+      if (!kSanitized) {
+        EXPECT_LT(refused.peakKiB, (4 + 64) * 1024);
+      }
       std::vector<std::string> generous = request;
       generous.insert(generous.end(), {"--memory-limit", "1G"});
       EXPECT_EQ(runProgram(generous).out,
