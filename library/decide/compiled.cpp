@@ -419,6 +419,12 @@ CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, Mem
   return minimizeAcyclic(deterministic, topologicalOrder(deterministic), charge);
 }
 
+CompiledAutomaton readLanguageRows(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
+  CompiledAutomaton rows = readRows(automaton, symbols);
+  charge.add(rows.bytes());
+  return rows;
+}
+
 std::vector<std::uint32_t> reachableSymbols(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
   const CompiledAutomaton rows = readRows(automaton, symbols);
   charge.add(rows.bytes() + rows.size());

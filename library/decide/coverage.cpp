@@ -151,11 +151,13 @@ std::vector<char> universalStates(const CompiledTransducer& transducer, Side sid
 }
 
 // The symbols the side writes on the arcs of the input product of T with L
-// (pairs reachable from the initial pairs): part of the alphabet of words
-// that can be added.
-void addWrittenSymbols(const CompiledTransducer& transducer, const CompiledAutomaton& language, Side side,
+// as given (every state, useful or not, and its Epsilon arcs): part of the
+// alphabet of words that can be added. Pairs reachable from the initial
+// pairs; an arc of T reading nothing meets L standing still or taking an
+// Epsilon arc, and an Epsilon arc of L meets T standing still.
+void addWrittenSymbols(const CompiledTransducer& transducer, const CompiledAutomaton& rows, Side side,
                        std::vector<std::uint32_t>& into, MemoryCharge& charge) {
-  const std::uint64_t width = language.size();
+  const std::uint64_t width = rows.size();
   const std::uint64_t pairs = transducer.size() * width;
   charge.add(pairs / 8 + 8);
   std::vector<std::uint64_t> seen(pairs / 64 + 1, 0);
@@ -167,26 +169,33 @@ void addWrittenSymbols(const CompiledTransducer& transducer, const CompiledAutom
     work.emplace_back(t, p);
   };
   for (std::uint32_t t : transducer.initial) {
-    for (std::uint32_t p : language.initial) enter(t, p);
+    for (std::uint32_t p : rows.initial) enter(t, p);
   }
   std::vector<char> noted;
+  const auto note = [&](std::uint32_t symbol) {
+    if (symbol == SymbolTable::kEpsilon) return;
+    if (noted.size() <= symbol) noted.resize(symbol + 1, 0);
+    if (!noted[symbol]) {
+      noted[symbol] = 1;
+      into.push_back(symbol);
+    }
+  };
   WorkTicker ticker;
   while (!work.empty()) {
     const auto [t, p] = work.back();
     work.pop_back();
+    for (const auto& arc : rows.on(p, SymbolTable::kEpsilon)) enter(t, arc.target);
     for (const auto& arc : transducer.row(t)) {
       ticker.tick();
-      forTargets(language, p, read(arc, side), [&](std::uint32_t q) {
-        const std::uint32_t symbol = written(arc, side);
-        if (symbol != SymbolTable::kEpsilon) {
-          if (noted.size() <= symbol) noted.resize(symbol + 1, 0);
-          if (!noted[symbol]) {
-            noted[symbol] = 1;
-            into.push_back(symbol);
-          }
-        }
-        enter(arc.target, q);
-      });
+      const std::uint32_t label = read(arc, side);
+      if (label == SymbolTable::kEpsilon) {
+        note(written(arc, side));
+        enter(arc.target, p);
+      }
+      for (const auto& step : rows.on(p, label)) {
+        note(written(arc, side));
+        enter(arc.target, step.target);
+      }
     }
   }
   charge.setTo(charge.bytes() - pairs / 8 - 8);
@@ -393,13 +402,16 @@ class CoverageAutomaton {
     for (const auto& arc : language_.arcs) ids.push_back(arc.symbol);
     std::vector<char> known(symbols_.size(), 0);
     for (std::uint32_t id : ids) known[id] = 1;
+    std::optional<CompiledAutomaton> rows;  // L as given, read when needed
     for (Side side : {Side::Image, Side::Inverse}) {
       if (side == Side::Inverse && symmetric_) continue;
       const bool writesOthers = std::any_of(transducer_.arcs.begin(), transducer_.arcs.end(), [&](const auto& arc) {
         const std::uint32_t s = written(arc, side);
         return s != SymbolTable::kEpsilon && !known[s];
       });
-      if (writesOthers) addWrittenSymbols(transducer_, language_, side, ids, charge);
+      if (!writesOthers) continue;
+      if (!rows) rows = readLanguageRows(language, symbols_, charge);
+      addWrittenSymbols(transducer_, *rows, side, ids, charge);
     }
     return ids;
   }

@@ -71,12 +71,14 @@ void expectSameAnswer(const SFT& relation, const std::shared_ptr<FA>& language, 
   }
   const std::optional<std::string> expected = addable->witness();
   const std::optional<std::string> found = decide::uncoveredWordW(relation, *language, universe.get());
-  ASSERT_EQ(found.has_value(), expected.has_value()) << (found ? *found : *expected) << "\n" << language->str() << "\n" << relation.str();
+  ASSERT_EQ(found.has_value(), expected.has_value()) << (found ? *found : *expected);
   if (!found) return;
   EXPECT_EQ(symbolCount(*found), symbolCount(*expected)) << *found << " against " << *expected;
   const std::vector<std::string> word = codes_testing::symbolsOfWord(*found);
   EXPECT_FALSE(oracle::accepts(*coverage, word)) << *found << " is covered";
-  if (universe) EXPECT_TRUE(oracle::accepts(*universe, word)) << *found << " is outside the universe";
+  if (universe) {
+    EXPECT_TRUE(oracle::accepts(*universe, word)) << *found << " is outside the universe";
+  }
 }
 
 TEST(DecideMaximality, AddableWordsAgreeWithTheComplementRoute) {
