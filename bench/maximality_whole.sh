@@ -17,6 +17,8 @@ filter=${3:-.}
 vandrel=$build/cli/vandrel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/whole_common.sh
+source bench/whole_common.sh
 
 # make KIND COUNT LENGTH [LONGEST]: one word per line (fixed seeds). Kinds:
 # binary (random words of LENGTH to LONGEST symbols), all (every binary word
@@ -51,22 +53,6 @@ print("\n".join(out))
 PY
 }
 
-# trie < words: the trie as an Orvex NFA text.
-trie() {
-  python3 -c '
-import sys
-ids = {"": 0}; finals = []; lines = []
-for w in sys.stdin.read().split():
-    for k in range(1, len(w) + 1):
-        if w[:k] not in ids:
-            ids[w[:k]] = len(ids)
-            lines.append("%d %s %d" % (ids[w[:k-1]], w[k-1], ids[w[:k]]))
-    finals.append(str(ids[w]))
-print("@NFA " + " ".join(finals) + " * 0")
-print("\n".join(lines))
-'
-}
-
 # substitutions MOST: every binary word to itself and to the words up to MOST
 # substitutions away.
 substitutions() {
@@ -82,20 +68,11 @@ for k in range(most + 1):
 PY
 }
 
-# one LABEL ARGS...: median wall seconds and peak MiB of RUNS runs.
+# one LABEL ARGS...: a row of the table, when its label passes the filter.
 one() {
   local label=$1; shift
   echo "$label" | grep -q -- "$filter" || return 0
-  local times=() peak=0
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$vandrel" --time-limit "${VANDREL_BENCH_LIMIT:-600}" "$@" >"$work/out" || true
-    read -r seconds kib < <(tail -n 1 "$work/time")
-    times+=("$seconds")
-    (( kib > peak )) && peak=$kib
-  done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  printf '%-58s %8s s %6d MiB  %s\n' "$label" "$median" $((peak / 1024)) "$(head -c 70 "$work/out")"
+  timed "$label" "$vandrel" --time-limit "${VANDREL_BENCH_LIMIT:-600}" "$@"
 }
 
 for count in 10000 100000; do

@@ -4,12 +4,14 @@
 // nested stars (((ab)*c)*c)*... and (((a)*a)*a...)*a show the behaviour of
 // concatenation chains and of deep nesting. Each benchmark reports its
 // complexity fit over k. A union of many words (a typed finite language)
-// shows the cost of long chains of unions.
+// shows the cost of long chains of unions, by the expression route and by
+// the word-list reader that skips the tree.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
+#include "fa/dfa.h"
 #include "fa/nfa.h"
 #include "reex/reex.h"
 
@@ -146,5 +148,12 @@ void BM_WordUnionToNFA(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_WordUnionToNFA)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_WordListAutomaton(benchmark::State& state) {
+  const std::string text = wordUnion(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(orvex::wordListAutomaton(text));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WordListAutomaton)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

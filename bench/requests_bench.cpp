@@ -2,8 +2,9 @@
 // of 100000 random binary words of length 20 (about 470000 lines) as a user
 // loads it. Text cleaning alone (with and without comment lines), reading the
 // cleaned text into an automaton, and a whole satisfaction request for the
-// prefix-code property as the window or the command line sends it. Items are
-// text lines.
+// prefix-code property as the window or the command line sends it; and the
+// same trie in Grail form through the whole of parse_aut_str (conversion
+// included). Items are text lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -61,6 +62,30 @@ void BM_ParseAutStrWithComments(benchmark::State& state) {
   setLines(state, text);
 }
 BENCHMARK(BM_ParseAutStrWithComments)->Unit(benchmark::kMillisecond);
+
+// The trie in Grail form: its transitions, a start line and one final line per word.
+const std::string& grailTrieText() {
+  static const std::string text = [] {
+    const std::string& orvex = trieText();
+    const std::size_t headerEnd = orvex.find('\n');
+    const std::string header = orvex.substr(0, headerEnd);  // "@NFA <finals> * 0"
+    std::string out = "(START) |- 0\n" + orvex.substr(headerEnd + 1);
+    for (std::size_t pos = header.find(' '); pos < header.find(" *"); ) {
+      const std::size_t end = header.find(' ', pos + 1);
+      out += header.substr(pos + 1, end - pos - 1) + " -| (FINAL)\n";
+      pos = end;
+    }
+    return out;
+  }();
+  return text;
+}
+
+void BM_ParseAutStrGrail(benchmark::State& state) {
+  const std::string& text = grailTrieText();
+  for (auto _ : state) benchmark::DoNotOptimize(parse_aut_str(text));
+  setLines(state, text);
+}
+BENCHMARK(BM_ParseAutStrGrail)->Unit(benchmark::kMillisecond);
 
 void BM_ConstructAutomaton(benchmark::State& state) {
   const std::string normalized = parse_aut_str(trieText());

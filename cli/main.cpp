@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/heap_budget.h"
 #include "cli/modes.h"
 #include "cli/unusable_input.h"
 #include "requests/handlers.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   try {
     const CommandLine line = parseCommandLine(args);
     const std::size_t memoryLimit = memoryLimitPerRequest(line, vandrel::default_memory_limit());
+    // The requests of a run together may hold their budgets, and no more.
+    const std::size_t requestsAtOnce = line.mode == Mode::Batch ? batchJobs(line) : 1;
+    limitRequestHeap(memoryLimit > static_cast<std::size_t>(-1) / requestsAtOnce ? static_cast<std::size_t>(-1)
+                                                                                  : memoryLimit * requestsAtOnce);
     const bool batch = line.mode == Mode::Batch;
     const Responder respond = [memoryLimit, batch, started](const vandrel::RequestRecord& request) {
       const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;

@@ -15,6 +15,8 @@
 #include "requests/util.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -31,15 +33,20 @@ constexpr std::string_view kBlanks = " \t\n\r\f\v";
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-// Fields separated by runs of blanks, blanks at either end ignored.
-std::vector<std::string_view> splitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The three fields of a start or final line, separated by runs of blanks
+// (blanks at either end ignored); nothing when the line has another number of
+// fields. No allocation: a Grail text may have a million such lines.
+std::optional<std::array<std::string_view, 3>> threeFields(std::string_view line) {
+  std::array<std::string_view, 3> fields;
+  std::size_t count = 0;
   std::size_t pos = line.find_first_not_of(kBlanks);
   while (pos != std::string_view::npos) {
+    if (count == fields.size()) return std::nullopt;
     const std::size_t end = std::min(line.find_first_of(kBlanks, pos), line.size());
-    fields.push_back(line.substr(pos, end - pos));
+    fields[count++] = line.substr(pos, end - pos);
     pos = line.find_first_not_of(kBlanks, end);
   }
+  if (count != fields.size()) return std::nullopt;
   return fields;
 }
 
@@ -218,15 +225,15 @@ std::string convertGrailToOrvex(std::string_view grailString) {
     const std::string_view tested = strip_blanks_view(line);
     switch (grailLineKind(tested)) {
       case GrailLine::Start: {
-        const auto fields = splitFields(tested);
-        if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper start state.");
-        starts.add(fields[2]);
+        const auto fields = threeFields(tested);
+        if (!fields) throw util::IncorrectFormat("The Grail string has an improper start state.");
+        starts.add((*fields)[2]);
         break;
       }
       case GrailLine::Final: {
-        const auto fields = splitFields(tested);
-        if (fields.size() != 3) throw util::IncorrectFormat("The Grail string has an improper final state.");
-        finals.add(fields[0]);
+        const auto fields = threeFields(tested);
+        if (!fields) throw util::IncorrectFormat("The Grail string has an improper final state.");
+        finals.add((*fields)[0]);
         break;
       }
       case GrailLine::Transition: break;

@@ -1,17 +1,24 @@
 // Antimorphism text, theta-image automaton and reverse mapping.
 // The text is scanned by hand: a heading, then a block of symbol pairs that
 // ends where the next pair does not fit. The image automaton is a relabelled,
-// reversed copy of the language automaton with initial and final states swapped.
+// reversed copy of the language automaton with initial and final states
+// swapped, read straight from the language's transitions (no intermediate
+// copy, no table per state).
 // Tested by tests/requests/util_theta_test.cpp.
 #include "requests/util_theta.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "common/interrupt.h"
 #include "common/symbols.h"
+#include "fa/dfa.h"
+#include "fa/nfa.h"
 
 namespace vandrel {
 
@@ -108,29 +115,74 @@ ThetaMap parse_theta_str(std::string_view text) {
   return theta;
 }
 
-std::shared_ptr<orvex::NFA> apply_theta_antimorphism(const std::shared_ptr<orvex::FA>& aut, const ThetaMap& theta) {
-  const std::shared_ptr<orvex::NFA> source = aut->toNFA();
-  auto result = std::make_shared<orvex::NFA>();
-  for (std::size_t state = 0; state < source->size(); ++state) result->addState(source->stateName(state));
+namespace {
 
-  for (std::size_t state = 0; state < source->size(); ++state) {
-    orvex::checkInterrupt();
-    // Image symbol -> targets; a later symbol of the map's order replaces an
-    // earlier one with the same image.
-    std::map<std::string, const orvex::TargetSet*> relabelled;
+// What the antimorphism does to the symbols of one automaton, numbered by
+// their place in the map's order: each symbol's image, and the later symbols
+// with the same image, whose transitions replace its own at a state.
+struct Relabelling {
+  std::unordered_map<std::string_view, std::size_t> place;  // symbol -> place in theta.order
+  std::vector<std::string> image;                           // place -> image symbol
+  std::vector<std::vector<std::string_view>> rivals;        // place -> later symbols of the same image
+
+  explicit Relabelling(const ThetaMap& theta) {
     for (const std::string& symbol : theta.order) {
-      if (const orvex::TargetSet* targets = source->targets(state, symbol)) {
-        relabelled[theta.image.at(symbol)] = targets;
+      place.emplace(symbol, image.size());
+      image.push_back(theta.image.at(symbol));
+    }
+    rivals.resize(image.size());
+    for (std::size_t k = 0; k < theta.order.size(); ++k) {
+      for (std::size_t later = k + 1; later < theta.order.size(); ++later) {
+        if (image[later] == image[k]) rivals[k].push_back(theta.order[later]);
       }
     }
-    for (const auto& [imageSymbol, targets] : relabelled) {
-      for (std::size_t target : *targets) result->addTransition(target, imageSymbol, state);
+  }
+};
+
+// Calls visit(label, target) for each transition of the state, of a DFA or
+// an NFA without a copy; any other automaton through its NFA form.
+template <typename Visit>
+void forEachTransition(const orvex::FA& automaton, std::size_t state, Visit visit) {
+  if (const auto* dfa = dynamic_cast<const orvex::DFA*>(&automaton)) {
+    for (const orvex::SymbolTarget& arc : dfa->delta[state]) visit(arc.symbol, arc.target);
+  } else if (const auto* nfa = dynamic_cast<const orvex::NFA*>(&automaton)) {
+    for (const orvex::LabelTargets& entry : nfa->delta[state]) {
+      for (std::size_t target : entry.targets) visit(entry.label, target);
     }
-    // Empty-word moves are reversed too: dropping them would lose every word
-    // whose runs take one.
-    if (const orvex::TargetSet* targets = source->targets(state, orvex::Epsilon)) {
-      for (std::size_t target : *targets) result->addTransition(target, orvex::Epsilon, state);
-    }
+  }
+}
+
+bool hasTransitionOn(const orvex::FA& automaton, std::size_t state, std::string_view label) {
+  bool found = false;
+  forEachTransition(automaton, state, [&](const std::string& l, std::size_t) { found = found || l == label; });
+  return found;
+}
+
+}  // namespace
+
+std::shared_ptr<orvex::NFA> apply_theta_antimorphism(const std::shared_ptr<orvex::FA>& aut, const ThetaMap& theta) {
+  // A DFA or an NFA is read in place; anything else is taken as its NFA.
+  std::shared_ptr<orvex::FA> source = aut;
+  if (dynamic_cast<const orvex::DFA*>(aut.get()) == nullptr && dynamic_cast<const orvex::NFA*>(aut.get()) == nullptr) {
+    source = aut->toNFA();
+  }
+  const Relabelling relabelling(theta);
+  auto result = std::make_shared<orvex::NFA>();
+  result->_setStates(source->States());
+  result->delta.resize(result->size());
+  for (std::size_t state = 0; state < source->size(); ++state) {
+    orvex::checkInterrupt();
+    forEachTransition(*source, state, [&](const std::string& label, std::size_t target) {
+      // Empty-word moves are reversed too: dropping them would lose every
+      // word whose runs take one.
+      if (label == orvex::Epsilon) return result->addTransition(target, orvex::Epsilon, state);
+      const auto found = relabelling.place.find(label);
+      if (found == relabelling.place.end()) return;  // no image: dropped
+      for (std::string_view rival : relabelling.rivals[found->second]) {
+        if (hasTransitionOn(*source, state, rival)) return;  // a later symbol with the same image wins
+      }
+      result->addTransition(target, relabelling.image[found->second], state);
+    });
   }
   result->setInitial(source->Final);
   result->setFinal(source->initialSet());

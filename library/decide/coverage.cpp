@@ -37,6 +37,7 @@
 
 #include "common/symbols.h"
 #include "decide/compiled.h"
+#include "decide/cover_lengths.h"
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
 #include "decide/subset_search.h"
@@ -47,6 +48,9 @@ namespace orvex::decide {
 namespace {
 
 constexpr std::uint32_t kNoRank = UINT32_MAX;
+// The sets the first, depth-first look may store before the breadth-first
+// search goes on without a length bound.
+constexpr std::size_t kQuickSets = std::size_t{1} << 16;
 // The mark of a set that covers the empty word through a pair left out.
 constexpr std::uint32_t kCoversEmpty = UINT32_MAX - 1;
 
@@ -261,7 +265,8 @@ class CoverageAutomaton {
  public:
   CoverageAutomaton(const SFT& relation, const FA& language, const FA* universe, bool symmetric,
                     MemoryCharge& charge)
-      : language_(compileLanguage(language, symbols_, charge)),
+      : charge_(charge),
+        language_(compileLanguage(language, symbols_, charge)),
         transducer_(compileTransducer(relation, symbols_, charge)),
         symmetric_(symmetric) {
     if (universe != nullptr) universe_ = compileLanguage(*universe, symbols_, charge);
@@ -270,7 +275,9 @@ class CoverageAutomaton {
     into_ = incomingArcs(language_, charge);
     live_[0].emplace(transducer_, language_, into_, Tape::Input, charge);
     if (!symmetric_) live_[1].emplace(transducer_, language_, into_, Tape::Output, charge);
-    const bool finite = longestWord(language_, remainingLengths(language_)).has_value();
+    remaining_ = remainingLengths(language_);
+    charge.add(remaining_.size() * sizeof(LengthRange));
+    const bool finite = longestWord(language_, remaining_).has_value();
     std::vector<std::uint32_t> used;
     for (const auto& arc : language_.arcs) used.push_back(arc.symbol);
     std::sort(used.begin(), used.end());
@@ -302,6 +309,7 @@ class CoverageAutomaton {
   std::string wordOf(const std::vector<std::uint32_t>& ranks) const { return alphabet_->wordOf(ranks, symbols_); }
 
   bool start(std::vector<std::uint32_t>& out) {
+    buildDepth_ = 0;
     builder_.clear();
     coversEmpty_ = coversAll_ = false;
     for (std::uint32_t p : language_.initial) admit(static_cast<std::uint32_t>(p));
@@ -315,8 +323,22 @@ class CoverageAutomaton {
     return finish(out);
   }
 
+  // From now on, leave out of sets what covers no word of at most `length`
+  // symbols in all (see cover_lengths.h): a word that long is known to be
+  // addable. Nothing is left out when the tables would be too large.
+  void boundLength(std::size_t length) {
+    const std::uint64_t pairs = std::uint64_t{transducer_.size()} * language_.size();
+    if (pairs > (std::uint64_t{1} << 26)) return;
+    lengthBound_ = length;
+    for (Side side : {Side::Image, Side::Inverse}) {
+      if (side == Side::Inverse && symmetric_) continue;
+      coverLengths_[index(side)].emplace(transducer_, language_, into_, side == Side::Image, charge_);
+    }
+  }
+
   template <class F>
-  void successors(std::span<const std::uint32_t> set, F&& f) {
+  void successors(std::span<const std::uint32_t> set, std::uint32_t depth, F&& f) {
+    buildDepth_ = depth;
     moves_.clear();
     for (std::uint32_t x : set) collectMoves(x);
     std::sort(moves_.begin(), moves_.end());
@@ -390,6 +412,7 @@ class CoverageAutomaton {
   // Takes a pair into the set being built, as stated at the top of the file.
   void admitPair(Side side, std::uint32_t t, std::uint32_t p) {
     if (!live_[index(side)]->live(t, p)) return;
+    if (coverLengths_[index(side)] && tooFar(coverLengths_[index(side)]->at(t, p))) return;
     if (silent_[index(side)][t]) {
       coversEmpty_ = true;
       return;
@@ -402,7 +425,14 @@ class CoverageAutomaton {
   }
 
   void admit(std::uint32_t x) {
+    if (x < imageBase_ && tooFar(remaining_[x].low)) return;
     if (builder_.add(x)) ticker_.tick();
+  }
+
+  // Whether a state covering nothing shorter than `shortest` symbols is
+  // beyond the length bound, in the set being built.
+  bool tooFar(std::int64_t shortest) const {
+    return lengthBound_ != SIZE_MAX && buildDepth_ + static_cast<std::uint64_t>(shortest) > lengthBound_;
   }
 
   // Closes the set under the moves that write nothing, sorts it and adds the
@@ -538,8 +568,10 @@ class CoverageAutomaton {
     return transducer_.final[t] && (deleting || language_.final[p]);
   }
 
+  MemoryCharge& charge_;                        // the caller's charge, for tables built later
   SymbolTable symbols_;
   CompiledAutomaton language_;                  // L, reduced
+  std::vector<LengthRange> remaining_;          // L state -> lengths of the words still to read
   CompiledTransducer transducer_;               // T
   CompiledAutomaton universe_;                  // the words allowed; no state when absent
   bool hasUniverse_ = false;                    // a universe was given
@@ -551,6 +583,9 @@ class CoverageAutomaton {
   std::vector<char> deleting_[2];               // per side: closed states deleting every symbol of L (finite L only)
   std::vector<char> inserting_[2];              // per side: closed states inserting every symbol (finite L only)
   IncomingArcs into_;                           // L's arcs by target
+  std::size_t lengthBound_ = SIZE_MAX;          // the length of a word known to be addable, once known
+  std::optional<CoverLengths> coverLengths_[2];  // per side, once bounded: shortest covered lengths
+  std::uint32_t buildDepth_ = 0;                // symbols read to the set being built
   std::vector<std::uint32_t> walkStamp_;        // L state -> the walk that last entered it
   std::uint32_t walkClock_ = 0;                 // the current walk
   std::vector<std::uint32_t> walk_;             // states of the current walk not yet left
@@ -571,9 +606,21 @@ std::optional<std::string> uncoveredWordW(const SFT& relation, const FA& languag
                                           bool symmetric) {
   MemoryCharge charge;
   CoverageAutomaton coverage(relation, language, universe, symmetric, charge);
-  const auto ranks = uncoveredWord(coverage, SearchOrder::BreadthFirst, charge);
-  if (!ranks) return std::nullopt;
-  return coverage.wordOf(*ranks);
+  // A quick depth-first look for any addable word bounds the length of the
+  // shortest one, which lets the breadth-first search leave out what only
+  // covers longer words. It also answers alone when nothing can be added.
+  SearchLimits quick;
+  quick.sets = kQuickSets;
+  const SearchOutcome first = searchUncovered(coverage, SearchOrder::DepthFirst, charge, quick);
+  if (!first.gaveUp && !first.word) return std::nullopt;
+  SearchLimits bounded;
+  if (first.word) {
+    bounded.length = first.word->size();
+    coverage.boundLength(bounded.length);
+  }
+  const SearchOutcome shortest = searchUncovered(coverage, SearchOrder::BreadthFirst, charge, bounded);
+  if (!shortest.word) return std::nullopt;
+  return coverage.wordOf(*shortest.word);
 }
 
 }  // namespace orvex::decide

@@ -46,7 +46,7 @@ class FactorsOfStar {
   }
 
   template <class F>
-  void successors(std::span<const std::uint32_t> set, F&& f) {
+  void successors(std::span<const std::uint32_t> set, std::uint32_t, F&& f) {
     moves_.clear();
     for (std::uint32_t s : set) {
       if (s == kEmptyWord) continue;

@@ -48,6 +48,13 @@ class SearchSpace {
     return true;
   }
 
+  // Starts loading the table slot where the tuple will be looked up: a search
+  // that proposes several tuples at once prefetches them all first, so their
+  // cache misses overlap instead of following one another.
+  void prefetch(const Tuple& tuple) const {
+    __builtin_prefetch(slots_.data() + (static_cast<std::size_t>(hashOf(tuple)) & (slots_.size() - 1)));
+  }
+
   std::size_t size() const { return tuples_.size(); }
   const Tuple& tuple(std::uint32_t index) const { return tuples_[index]; }
   std::uint32_t parent(std::uint32_t index) const { return parents_[index]; }
@@ -70,11 +77,20 @@ class SearchSpace {
     return h ^ (h >> 29);
   }
 
+  // Element by element, inline: a library call per probe costs more than
+  // the few comparisons.
+  static bool sameTuple(const Tuple& a, const Tuple& b) {
+    for (std::size_t k = 0; k < K; ++k) {
+      if (a[k] != b[k]) return false;
+    }
+    return true;
+  }
+
   // The tuple's slot, or the empty slot that ends its probe sequence.
   std::size_t slotOf(const Tuple& tuple) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>(hashOf(tuple)) & mask;
-    while (slots_[at] != kEmpty && tuples_[slots_[at]] != tuple) at = (at + 1) & mask;
+    while (slots_[at] != kEmpty && !sameTuple(tuples_[slots_[at]], tuple)) at = (at + 1) & mask;
     return at;
   }
 
@@ -82,7 +98,14 @@ class SearchSpace {
     charge_.add(count * sizeof(std::uint32_t));
     const std::size_t oldBytes = slots_.size() * sizeof(std::uint32_t);
     slots_.assign(count, kEmpty);
-    for (std::size_t k = 0; k < tuples_.size(); ++k) slots_[slotOf(tuples_[k])] = static_cast<std::uint32_t>(k);
+    // The tuples are distinct: each goes to the first free slot of its probe
+    // sequence, without comparing tuples.
+    const std::size_t mask = count - 1;
+    for (std::size_t k = 0; k < tuples_.size(); ++k) {
+      std::size_t at = static_cast<std::size_t>(hashOf(tuples_[k])) & mask;
+      while (slots_[at] != kEmpty) at = (at + 1) & mask;
+      slots_[at] = static_cast<std::uint32_t>(k);
+    }
     charge_.setTo(charge_.bytes() - oldBytes);
   }
 

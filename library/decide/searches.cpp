@@ -9,7 +9,12 @@
 // second run, second word's state, delay). Either run may move alone on an
 // arc that writes nothing; otherwise both move together on arcs writing the
 // same symbol, so the two runs always agree on the output written so far.
-// A tuple and its mirror image (the runs exchanged) are one tuple.
+// A tuple and its mirror image (the runs exchanged) are one tuple, and a
+// tuple whose words are still equal is dropped when its two runs can no
+// longer come to read different words (diverging_runs.h); when the runs read
+// their words in step, the two word states must accept words of one length
+// that differ in no more positions than the runs can make them differ
+// (position_symbols.h).
 // Factorizations (uniquely decodable codes): tuples (first parse, second
 // parse, diverged), where a parse is an automaton state or "between factors";
 // both parses read the same symbol, each either staying inside its factor or
@@ -24,9 +29,11 @@
 #include "common/symbols.h"
 #include "decide/compiled.h"
 #include "decide/delays.h"
+#include "decide/diverging_runs.h"
 #include "decide/label_join.h"
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
+#include "decide/position_symbols.h"
 #include "decide/search_space.h"
 #include "decide/two_orders.h"
 
@@ -197,9 +204,13 @@ std::vector<std::uint32_t> arcsByOutput(const CompiledTransducer& tr) {
 
 class SharedOutputSearch {
  public:
+  static constexpr int kHeadsPerBatch = 32;  // expansions whose proposals are settled together
+
   SharedOutputSearch(const SFT& t, const FA& language)
       : ops_(t, language),
         liveIn_(ops_.transducer, ops_.automaton, ops_.intoAutomaton, Tape::Input, ops_.charge),
+        diverging_(ops_.transducer, ops_.charge),
+        positions_(ops_.automaton, ops_.charge),
         lengths_(remainingLengths(ops_.automaton)),
         shifts_(lengthShifts(ops_.transducer)),
         byOutput_(arcsByOutput(ops_.transducer)),
@@ -222,12 +233,19 @@ class SharedOutputSearch {
         }
       }
     }
+    settle();
     while (found_ == kNoParent) {
-      const std::uint32_t head = order_.next(space_.size());
-      if (head == TwoOrders::kNone) break;
-      expandAlone(head, /*firstRun=*/true);
-      expandAlone(head, /*firstRun=*/false);
-      expandTogether(head);
+      bool exhausted = false;
+      for (int k = 0; k < kHeadsPerBatch && !exhausted; ++k) {
+        const std::uint32_t head = order_.next(space_.size());
+        exhausted = head == TwoOrders::kNone;
+        if (exhausted) break;
+        expandAlone(head, /*firstRun=*/true);
+        expandAlone(head, /*firstRun=*/false);
+        expandTogether(head);
+      }
+      if (exhausted && proposed_.empty()) break;
+      settle();
     }
     return found_ == kNoParent ? WitnessTriple{} : witness(found_);
   }
@@ -294,22 +312,42 @@ class SharedOutputSearch {
     });
   }
 
-  // Records a tuple unless known; the first accepting one with two
-  // different words ends the search. A tuple and its mirror image (the two
-  // runs exchanged) lead to the same witnesses, so only the smaller of the
-  // two is kept, and the move says when the runs exchanged their roles.
+  // Proposes a tuple reached by one expansion. A tuple and its mirror image
+  // (the two runs exchanged) lead to the same witnesses, so only the smaller
+  // of the two is kept, and the move says when the runs exchanged their
+  // roles. The tuples an expansion proposes are recorded together by settle,
+  // in the order proposed, after their table slots were prefetched: the
+  // visited set is far larger than the caches, and its misses overlap then.
   void discover(const SearchSpace<5>::Tuple& tuple, std::uint32_t parent, Move move) {
-    if (found_ != kNoParent) return;
     const auto [p1, t1, t2, p2, d] = tuple;
+    if (d == Delays::kEqual && !diverging_.diverging(t1, t2)) return;  // the words can no longer differ
+    // Words read in step from here: their rests differ in few positions.
+    const unsigned most = diverging_.mostDifferences(t1, t2);
+    if ((d == Delays::kEqual || d == Delays::kDiverged) && most != DivergingRuns::kUnbounded &&
+        !positions_.mayDifferIn(p1, p2, lengths_[p1], lengths_[p2], most)) {
+      return;
+    }
     const SearchSpace<5>::Tuple mirror{p2, t2, t1, p1, delays_.mirrored(d)};
     const bool swap = mirror < tuple;
     if (swap) move.first |= kSwapped;
-    if (!space_.insert(swap ? mirror : tuple, parent, move)) return;
-    const std::uint32_t index = static_cast<std::uint32_t>(space_.size() - 1);
-    order_.discovered(index);
+    proposed_.push_back(Proposal{swap ? mirror : tuple, parent, move});
+    space_.prefetch(proposed_.back().tuple);
+  }
+
+  // Records the proposed tuples that are new; the first accepting one with
+  // two different words ends the search.
+  void settle() {
     const CompiledTransducer& tr = ops_.transducer;
     const CompiledAutomaton& a = ops_.automaton;
-    if (tr.final[t1] && tr.final[t2] && a.final[p1] && a.final[p2] && d != Delays::kEqual) found_ = index;
+    for (const Proposal& proposal : proposed_) {
+      if (found_ != kNoParent) break;
+      if (!space_.insert(proposal.tuple, proposal.parent, proposal.move)) continue;
+      const std::uint32_t index = static_cast<std::uint32_t>(space_.size() - 1);
+      order_.discovered(index);
+      const auto [p1, t1, t2, p2, d] = proposal.tuple;
+      if (tr.final[t1] && tr.final[t2] && a.final[p1] && a.final[p2] && d != Delays::kEqual) found_ = index;
+    }
+    proposed_.clear();
   }
 
   WitnessTriple witness(std::uint32_t head) const {
@@ -337,6 +375,8 @@ class SharedOutputSearch {
 
   Operands ops_;
   LivePairs liveIn_;                    // (run state, word state) pairs that can still accept
+  DivergingRuns diverging_;             // run-state pairs whose equal words can still come apart
+  PositionSymbols positions_;           // symbols of the words from each word state, by position
   std::vector<LengthRange> lengths_;    // word state -> lengths still to read
   std::vector<LengthRange> shifts_;     // run state -> |input| - |output| to acceptance
   std::vector<std::uint32_t> byOutput_;  // arc numbers of each row by output label
@@ -345,6 +385,16 @@ class SharedOutputSearch {
   TwoOrders order_;                     // which tuple of space_ to expand next
   std::uint32_t found_ = kNoParent;     // the accepting tuple of the witness, once found
   WorkTicker ticker_;
+
+  struct Proposal {
+    SearchSpace<5>::Tuple tuple;  // in its kept (smaller) orientation
+    std::uint32_t parent;
+    Move move;
+  };
+  // Tuples proposed by the expansion under way; at most the pairs of arcs of
+  // two transducer states times the targets of two automaton states, and
+  // emptied after each expansion.
+  std::vector<Proposal> proposed_;
 };
 
 // ----------------------------------------------------------- factorizations

@@ -123,9 +123,10 @@ class MinimalBuilder {
     return number;
   }
 
-  static std::uint64_t hashOf(const Open& state) {
-    std::uint64_t h = state.final ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL;
-    for (const Arc& arc : state.arcs) {
+  static std::uint64_t hashOf(const Open& state) { return hashOf(state.final, state.arcs); }
+  static std::uint64_t hashOf(bool final, std::span<const Arc> arcs) {
+    std::uint64_t h = final ? 0x9e3779b97f4a7c15ULL : 0x7f4a7c159e3779b9ULL;
+    for (const Arc& arc : arcs) {
       h = (h ^ ((std::uint64_t{arc.symbol} << 32) | arc.target)) * 0xff51afd7ed558ccdULL;
       h ^= h >> 33;
     }
@@ -144,11 +145,7 @@ class MinimalBuilder {
     slots_.assign(count, kFree);
     const std::size_t mask = count - 1;
     for (std::uint32_t state = 0; state < finals_.size(); ++state) {
-      Open copy;  // the hash is taken over the open form
-      const std::span<const Arc> arcs = arcsOf(state);
-      copy.arcs.assign(arcs.begin(), arcs.end());
-      copy.final = finals_[state];
-      std::size_t at = static_cast<std::size_t>(hashOf(copy)) & mask;
+      std::size_t at = static_cast<std::size_t>(hashOf(finals_[state] != 0, arcsOf(state))) & mask;
       while (slots_[at] != kFree) at = (at + 1) & mask;
       slots_[at] = state;
     }

@@ -47,6 +47,9 @@ namespace {
 // membership search on the compiled language and relation: no coverage
 // automaton is built, so a test costs the input and the draws.
 std::optional<Word> firstUncovered(GenWordDis& g, decide::CoverageMembership& coverage) {
+  // Over no symbols the only word is the empty one, which the sampler never
+  // draws: it is tested instead, so the answer is not a yes untested.
+  if (g.sigma().empty()) return coverage.coversP({}) ? std::nullopt : std::optional<Word>(Word());
   const std::int64_t draws = g.prax_parameters().first;
   WorkTicker ticker;
   for (std::int64_t i = 0; i < draws; ++i) {

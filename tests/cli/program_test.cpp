@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -26,6 +27,7 @@ struct ProgramRun {
   int status;       // exit status; minus the signal number when a signal ended the program
   std::string out;  // standard output
   std::string err;  // standard error
+  long peakKiB;     // the most memory the process held at once (resident set), in KiB
 };
 
 std::string fileContent(const std::string& path) {
@@ -59,9 +61,10 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& i
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("could not start " + std::string(VANDREL_PROGRAM));
   int waitStatus = 0;
-  waitpid(pid, &waitStatus, 0);
+  rusage usage{};
+  wait4(pid, &waitStatus, 0, &usage);
   const int status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -WTERMSIG(waitStatus);
-  return {status, fileContent(out), fileContent(err)};
+  return {status, fileContent(out), fileContent(err), usage.ru_maxrss};
 }
 
 // One run and what it must give; an empty `err` means nothing on standard error.
@@ -380,6 +383,70 @@ TEST(EndToEnd, MemoryLimitHoldsForEveryRequestOfABatch) {
   EXPECT_EQ(generous.out,
             "{\"result\":\"Yes, the language is approximately maximal with respect to the property.\","
             "\"proof\":\"\"}\n");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Every binary word of length 16: as an Orvex trie, in Grail form and typed
+// as a list, a few megabytes each, which the reader turns into far more.
+std::vector<std::pair<std::string, std::string>> largeAutomatonTexts() {
+  std::string trie = "@NFA";
+  std::string grail = "(START) |- 0\n";
+  std::string list;
+  std::string transitions;
+  for (std::uint32_t state = 0; state < (1u << 16) - 1; ++state) {
+    for (std::uint32_t bit = 0; bit < 2; ++bit) {
+      transitions += std::to_string(state) + ' ' + char('0' + bit) + ' ' + std::to_string(2 * state + 1 + bit) + '\n';
+    }
+  }
+  for (std::uint32_t word = 0; word < (1u << 16); ++word) {
+    const std::string leaf = std::to_string((1u << 16) - 1 + word);
+    trie += ' ' + leaf;
+    grail += leaf + " -| (FINAL)\n";
+    if (word > 0) list += '+';
+    for (int k = 15; k >= 0; --k) list += char('0' + ((word >> k) & 1));
+  }
+  return {{"trie", trie + " * 0\n" + transitions}, {"grail", grail + transitions}, {"list", list}};
+}
+
+TEST(EndToEnd, MemoryLimitCoversReadingAndBuildingTheAutomaton) {
+  // Refused at a small budget without ever holding much more, answered at a large one.
+  SKIP_UNTIL_HANDLERS_ANSWER();
+  test_support::TempFolder folder;
+  const std::string noMemory = "{\"error_message\":\"There is not enough memory to answer this request.\"}\n";
+  for (const auto& [form, text] : largeAutomatonTexts()) {
+    SCOPED_TRACE(form);
+    const std::string file = folder.write(form + ".txt", text);
+    for (const char* limit : {"0", "30"}) {  // the reading counts under a time limit and without one
+      const std::vector<std::string> request{"--question", "satisfaction", "--property", "fixed", "--fixed",
+                                             "prefix",     "--automaton", file,           "--time-limit", limit};
+      std::vector<std::string> small = request;
+      small.insert(small.end(), {"--memory-limit", "4M"});
+      const ProgramRun refused = runProgram(small);
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(refused.out, noMemory);
+      // The budget holds for the whole process, within a fixed margin (the
+      // program itself, its input and the allocator's slack); a sanitized
+      // program keeps freed memory aside and has shadow memory besides.
+      if (!kSanitized) {
+        EXPECT_LT(refused.peakKiB, (4 + 64) * 1024);
+      }
+      std::vector<std::string> generous = request;
+      generous.insert(generous.end(), {"--memory-limit", "1G"});
+      EXPECT_EQ(runProgram(generous).out,
+                "{\"result\":\"YES, the language satisfies the property\",\"proof\":\"\",\"isSatisfied\":true}\n");
+    }
+  }
 }
 
 TEST(EndToEnd, ABatchInParallelAnswersLikeOneJobEvenPastATimeout) {

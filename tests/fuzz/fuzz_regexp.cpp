@@ -6,7 +6,9 @@
 // expression. For a small expression the automaton (nfaPD, the construction
 // every request uses) must accept exactly the words that a naive matcher,
 // written here straight from the meaning of each node kind, accepts, for all
-// words up to a short length over the expression's alphabet.
+// words up to a short length over the expression's alphabet. The word-list
+// reader takes only texts the parser reads, and its automaton accepts the
+// same words.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "common/text_errors.h"
+#include "fa/dfa.h"
 #include "fa/nfa.h"
 #include "fuzz_support.h"
 #include "reex/reex.h"
@@ -121,17 +124,22 @@ void checkRendering(const RegExp& e) {
   fuzz::check(*again == e, "rendering " + rendered + " parses to another expression, rendered " + again->str());
 }
 
-void checkAutomaton(const RegExp& e) {
+// `list` is the word-list reader's automaton of the same text, if it read one.
+void checkAutomaton(const RegExp& e, const orvex::DFA* list) {
   const orvex::SymbolSet alphabet = e.Sigma() ? *e.Sigma() : orvex::SymbolSet{};
   if (alphabet.size() > kMaxSymbols || nodeCount(e) > kMaxNodes) return;
   const auto nfa = e.toNFA();
   fuzz::check(nfa->Sigma == alphabet, "the automaton of " + e.str() + " has another alphabet");
+  fuzz::check(list == nullptr || list->Sigma == alphabet, "the word list " + e.str() + " has another alphabet");
   NaiveMatcher naive;
   fuzz::check(naive.matches(e, "") == e.ewp(), "empty-word flag of " + e.str() + " is wrong");
   for (const std::string& word : fuzz::wordsUpTo(alphabet, kMaxWordLength)) {
     orvex::checkInterrupt();
-    fuzz::check(nfa->evalWordP(std::string_view(word)) == naive.matches(e, word),
+    const bool expected = naive.matches(e, word);
+    fuzz::check(nfa->evalWordP(std::string_view(word)) == expected,
                 "the automaton of " + e.str() + " and the naive matcher disagree on '" + word + "'");
+    fuzz::check(list == nullptr || list->evalWordP(std::string_view(word)) == expected,
+                "the word list " + e.str() + " and the naive matcher disagree on '" + word + "'");
   }
 }
 
@@ -140,14 +148,17 @@ void checkAutomaton(const RegExp& e) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     fuzz::BoundedRun run;
+    const std::string_view text = fuzz::asText(data, size);
+    const std::shared_ptr<orvex::DFA> list = orvex::wordListAutomaton(text);
     orvex::RegExpPtr e;
     try {
-      e = orvex::str2regexp(fuzz::asText(data, size));
+      e = orvex::str2regexp(text);
     } catch (const orvex::TextSyntaxError&) {
+      fuzz::check(list == nullptr, "the word-list reader took a text the parser refuses");
       return 0;
     }
     checkRendering(*e);
-    checkAutomaton(*e);
+    checkAutomaton(*e, list.get());
   } catch (const orvex::Interrupted&) {
   } catch (const std::bad_alloc&) {
   }

@@ -12,7 +12,9 @@
 #include "codes/codes.h"
 #include "common/budget.h"
 #include "decide/compiled.h"
+#include "decide/diverging_runs.h"
 #include "decide/length_bounds.h"
+#include "decide/position_symbols.h"
 #include "decide/searches.h"
 #include "library/codes_test_support.h"
 #include "library/transducers_test_support.h"
@@ -119,6 +121,46 @@ TEST(DecideLengths, RemainingLengthsAndShifts) {
   const auto dead = decide::compileTransducer(*sftOf(2, {{0, "a", "a", 0}}, {0}, {}), symbols, charge);
   const auto none = decide::lengthShifts(dead)[0];
   EXPECT_GT(none.low, none.high);
+}
+
+TEST(DecidePruning, RunPairsOfChannelsAndPositionSymbolsOfWords) {
+  decide::SymbolTable symbols;
+  MemoryCharge charge;
+  // One substitution: state 0 before it, state 1 after. Two runs differ in
+  // at most two positions before either substitutes, one after one of them
+  // did, none after both; then their equal words stay equal.
+  const auto substitution = decide::compileTransducer(*oneSubstitution({"0", "1"}), symbols, charge);
+  const decide::DivergingRuns runs(substitution, charge);
+  EXPECT_EQ(runs.mostDifferences(0, 0), 2);
+  EXPECT_EQ(runs.mostDifferences(0, 1), 1);
+  EXPECT_EQ(runs.mostDifferences(1, 0), 1);
+  EXPECT_EQ(runs.mostDifferences(1, 1), 0);
+  EXPECT_TRUE(runs.diverging(0, 0));
+  EXPECT_TRUE(runs.diverging(0, 1));
+  EXPECT_FALSE(runs.diverging(1, 1));
+  // A deletion takes the words out of step; a channel that may substitute
+  // again and again bounds no number of differences.
+  const auto deletion = decide::compileTransducer(*sftOf(1, {{0, "0", "0", 0}, {0, "0", Epsilon, 0}}, {0}, {0}), symbols, charge);
+  EXPECT_EQ(decide::DivergingRuns(deletion, charge).mostDifferences(0, 0), decide::DivergingRuns::kUnbounded);
+  EXPECT_TRUE(decide::DivergingRuns(deletion, charge).diverging(0, 0));
+  const auto endless = decide::compileTransducer(*sftOf(1, {{0, "0", "1", 0}, {0, "1", "1", 0}}, {0}, {0}), symbols, charge);
+  EXPECT_EQ(decide::DivergingRuns(endless, charge).mostDifferences(0, 0), decide::DivergingRuns::kUnbounded);
+
+  // {0011, 0110}: after 0, the rests 011 and 110 differ in two positions;
+  // after 00 and 01, the rests 11 and 10 in one.
+  const auto words = decide::compileLanguage(*regexNFA("0011+0110"), symbols, charge);
+  const auto lengths = decide::remainingLengths(words);
+  const decide::PositionSymbols positions(words, charge);
+  const auto after = [&](std::uint32_t s, const char* symbol) { return words.on(s, symbols.idOf(symbol)).front().target; };
+  const std::uint32_t zero = after(words.initial.front(), "0");
+  const std::uint32_t first = after(zero, "0"), second = after(zero, "1");
+  const auto within = [&](std::uint32_t p, std::uint32_t q, unsigned most) {
+    return positions.mayDifferIn(p, q, lengths[p], lengths[q], most);
+  };
+  EXPECT_FALSE(within(first, second, 0));
+  EXPECT_TRUE(within(first, second, 1));
+  EXPECT_TRUE(within(first, first, 0));
+  EXPECT_TRUE(within(zero, zero, 0));
 }
 
 // Random languages over {a, b, c} (the outputs of randomSFT), small enough
