@@ -195,7 +195,10 @@ void MainApplication::addKeyboardShortcuts() {
 
 void MainApplication::markStaleAnswer() {
   if (request_ || !shownFor_ || result_->isHidden()) return;
-  result_->setStale(buildRequest() != *shownFor_);
+  const bool stale = buildRequest() != *shownFor_;
+  if (stale == result_->isStale()) return;
+  result_->setStale(stale);
+  fitToPanels();  // room for the line under the answer, or none
 }
 
 void MainApplication::frame_show(int page) {

@@ -933,6 +933,10 @@ void WindowTest::staleAnswerIsMarkedUntilSubmitted() {
   QVERIFY(w.resultFrame()->staleLine()->isVisible());
   QCOMPARE(w.resultFrame()->staleLine()->text(), STALE_ANSWER_LINE);
   QVERIFY(answerColour(w) != fresh);  // greyed
+  // The window grows to make room for the line: nothing goes out of sight.
+  QApplication::processEvents();
+  QVERIFY(visibleInWindow(w, w.resultFrame()->staleLine()));
+  QVERIFY(visibleInWindow(w, w.submissionFrame()->submitButton()));
   QCOMPARE(w.resultFrame()->text(), QString::fromStdString(*kTwoLineAnswer.text("result") + "\n" +
                                                            *kTwoLineAnswer.text("proof")));  // still readable
 
