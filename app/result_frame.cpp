@@ -86,6 +86,7 @@ ResultFrame::ResultFrame(QWidget* parent)
       stop_(new QPushButton(QStringLiteral("S&top"), this)),
       tallestView_(kTallestView) {
   view_->setReadOnly(true);
+  view_->setAccessibleName(QStringLiteral("Answer"));
   view_->setFrameShape(QFrame::NoFrame);
   view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
   view_->setLineWrapColumnOrWidth(kWrapWidth);
