@@ -1,16 +1,20 @@
 // Centred drop-down list: the closed box is drawn by the style with an empty
 // label, then the current text is drawn centred in the edit field's rectangle;
-// list entries carry a centred alignment of their own.
+// list entries carry a centred alignment of their own. Assistive technology
+// knows a list by its caption (app/accessible_combo_box.h).
 // Covered by tests/app/window_test.cpp.
 #include "app/centered_combo_box.h"
 
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "app/accessible_combo_box.h"
+
 namespace vandrel::gui {
 
 CenteredComboBox::CenteredComboBox(const QStringList& entries, int widthInCharacters, QWidget* parent)
     : QComboBox(parent) {
+  describeDropDownListsByCaption();
   setEditable(false);
   appendEntries(entries);
   if (widthInCharacters > 0) {

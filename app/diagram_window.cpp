@@ -94,8 +94,8 @@ DiagramWindow::DiagramWindow(RequestRecord request, std::vector<WitnessWord> wit
       request_(std::move(request)),
       witnesses_(std::move(witnesses)),
       chooseFile_(chooseSvgFileWithDialog),
-      trimmed_(new QCheckBox(QStringLiteral("Trimmed (only states on a path to a final state)"), this)),
-      save_(new QPushButton(QStringLiteral("Save as SVG…"), this)),
+      trimmed_(new QCheckBox(QStringLiteral("&Trimmed (only states on a path to a final state)"), this)),
+      save_(new QPushButton(QStringLiteral("&Save as SVG…"), this)),
       message_(new QLabel(this)),
       view_(new DiagramView(this)) {
   setWindowTitle(QStringLiteral("Vandrel Diagram"));

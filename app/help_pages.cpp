@@ -4,6 +4,9 @@
 // Tested by tests/app/window_test.cpp.
 #include "app/help_pages.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 
@@ -24,6 +27,22 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
+
+QString orvexFormatDocument(const QString& programFolder, const QString& sourceFolder) {
+  const QString name = QStringLiteral("docs/orvex-format.md");
+  const QStringList candidates{
+      QDir(programFolder).filePath(QStringLiteral("../share/doc/vandrel/") + name),
+      QDir(sourceFolder).filePath(name),
+  };
+  for (const QString& candidate : candidates) {
+    if (QFileInfo(candidate).isFile()) return QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
+  }
+  return QStringLiteral("/usr/share/doc/vandrel/") + name;
+}
+
+QString orvexFormatDocument() {
+  return orvexFormatDocument(QCoreApplication::applicationDirPath(), QStringLiteral(VANDREL_SOURCE_FOLDER));
+}
 
 InstructionFrame::InstructionFrame(const QString& text, QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::Box);
@@ -91,8 +110,7 @@ TransducerFormatFrame::TransducerFormatFrame(QWidget* parent)
     : InstructionFrame(
           QStringLiteral("The only transducer format accepted is the Orvex tarnsducer format. "
                          "Complete details are available at ") +
-              ORVEX_FORMAT_DOCUMENT +
-              QStringLiteral(" (in the Vandrel source folder), below are concise formatting instructions.\n\n") +
+              orvexFormatDocument() + QStringLiteral(", below are concise formatting instructions.\n\n") +
               lines({QStringLiteral("1. '#' begins a single-line comment."),
                      QStringLiteral("2. '@Transducer' begins the transducer, and this must be followed by a "
                                     "space-separated list of final states."),

@@ -7,11 +7,17 @@
 #include <QFrame>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 namespace vandrel::gui {
 
-// Where the full description of the Orvex text format lives.
-inline const QString ORVEX_FORMAT_DOCUMENT = QStringLiteral("docs/orvex-format.md");
+// The full description of the Orvex text format, as the transducer page
+// names it: beside an installed program (PREFIX/share/doc/vandrel/docs, for
+// the program in PREFIX/bin), else in the source folder of a program run
+// where it was built, else where the Debian package puts it.
+QString orvexFormatDocument(const QString& programFolder, const QString& sourceFolder);
+// The same for this program: its own folder and the folder it was built from.
+QString orvexFormatDocument();
 
 class InstructionFrame : public QFrame {
  public:

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <algorithm>
 
+#include "app/accessible_names.h"
 #include "app/text_file.h"
 
 namespace vandrel::gui {
@@ -53,6 +54,9 @@ LargeEntryFrame::LargeEntryFrame(const QString& requestLabel, const QString& but
   grid->addWidget(areaCaption_, 0, 1, Qt::AlignCenter);
   grid->addWidget(area_, 1, 1, Qt::AlignHCenter);
   grid->setColumnStretch(0, 1);
+  nameAfterCaption(area_, areaCaption_);
+  // The button stands to the left of the area, so Tab reaches it first.
+  setTabOrder(button_, area_);
 
   showLook(TextLook::Plain);
   connect(area_, &QPlainTextEdit::textChanged, this, &LargeEntryFrame::validate);
@@ -101,16 +105,16 @@ void LargeEntryFrame::showLook(TextLook look) {
 }
 
 AutomatonFrame::AutomatonFrame(QWidget* parent)
-    : LargeEntryFrame(QStringLiteral("Choose an automaton file"), QStringLiteral("Select Automaton File"),
+    : LargeEntryFrame(QStringLiteral("Choose an automaton file"), QStringLiteral("Select &Automaton File"),
                       QStringLiteral("Or enter an automaton or regex in this text area."), AUTOMATON_PATTERNS, parent) {}
 
 TransducerFrame::TransducerFrame(QWidget* parent)
-    : LargeEntryFrame(QStringLiteral("Choose a transducer file"), QStringLiteral("Select Transducer File"),
+    : LargeEntryFrame(QStringLiteral("Choose a transducer file"), QStringLiteral("Select T&ransducer File"),
                       QStringLiteral("Or enter a transducer or trajectory in that text area."), TRANSDUCER_PATTERNS,
                       parent) {}
 
 ThetaFrame::ThetaFrame(QWidget* parent)
-    : LargeEntryFrame(QStringLiteral("Choose a Theta File"), QStringLiteral("Select Theta File"),
+    : LargeEntryFrame(QStringLiteral("Choose a Theta File"), QStringLiteral("Select Th&eta File"),
                       QStringLiteral("Or enter an antimorphism here"), THETA_PATTERNS, parent) {}
 
 }  // namespace vandrel::gui

@@ -1,19 +1,27 @@
 // vandrel-gui: builds the window, shows the Home page and runs the event loop
 // until the window is closed. Nothing else is set up: no configuration, no
 // files. Closing the window stops a running computation and ends the program.
+// --help and --version print and exit before anything of Qt starts.
 // Covered by tests/app/window_test.cpp (the window) and scripts/screenshots.sh.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/main_application.h"
 #include "app/screenshot.h"
 #include "requests/handlers.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto output = vandrel::gui::printOnlyOutput(argc, argv)) {
+    std::fputs(output->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   QApplication app(argc, argv);
-  // Matches the installed desktop entry, so desktops pair the window with it.
+  // Both match the installed desktop entry (its file name on Wayland, its
+  // StartupWMClass on X11), so desktops pair the window with its launcher.
   QGuiApplication::setDesktopFileName(QStringLiteral("vandrel"));
+  QCoreApplication::setApplicationName(QStringLiteral("vandrel-gui"));
   vandrel::gui::MainApplication window;
   if (const auto grab = vandrel::gui::grabRequestFrom(QApplication::arguments())) {
     if (vandrel::gui::grabWindow(window, *grab)) return 0;

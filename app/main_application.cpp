@@ -13,15 +13,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
+#include "app/empty_language.h"
 #include "app/looks.h"
 #include "app/text_file.h"
 #include "requests/handlers.h"
@@ -59,6 +65,20 @@ int lastPropertyFor(int question) {
   }
 }
 
+// The desktop's own icon of the installed program, or the one built in.
+QIcon installedOrBundledIcon() { return QIcon::fromTheme(QStringLiteral("vandrel"), QIcon(QStringLiteral(":/vandrel.svg"))); }
+
+// Answers the request, then, for an answer about the language, finds out
+// whether that language is empty; all of it on the request's own thread.
+MainApplication::Responder answerAndCheckTheLanguage(MainApplication::Responder respond,
+                                                     std::shared_ptr<std::atomic<bool>> empty) {
+  return [respond = std::move(respond), empty = std::move(empty)](const RequestRecord& data) {
+    ResultRecord answer = respond(data);
+    if (answersAboutTheLanguage(data, answer)) empty->store(languageIsEmpty(data));
+    return answer;
+  };
+}
+
 }  // namespace
 
 MainApplication::Responder MainApplication::defaultResponder() {
@@ -68,12 +88,15 @@ MainApplication::Responder MainApplication::defaultResponder() {
 MainApplication::MainApplication(Responder respond, QWidget* parent)
     : QWidget(parent), respond_(std::move(respond)), chooseFolder_(chooseFolderWithDialog) {
   setWindowTitle(QStringLiteral("Vandrel Local Version"));
+  setWindowIcon(installedOrBundledIcon());
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab goes from panel to panel; the page follows the focus by itself.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll_);
   auto* content = content_ = new QWidget;
   scroll_->setWidget(content);
@@ -92,8 +115,9 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   bar->setLineWidth(2);
   auto* buttons = new QHBoxLayout(bar);
   tighten(buttons);
-  const char* pageNames[] = {"Home", "Automata Format", "Transducer Format", "Trajectory Format",
-                             "Antimorphism Format", "Technical Notes", "Credits"};
+  // Each with its own mnemonic, none shared with the Home page's buttons.
+  const char* pageNames[] = {"&Home", "Auto&mata Format", "Tra&nsducer Format", "Tra&jectory Format",
+                             "Antimor&phism Format", "Technical N&otes", "Cred&its"};
   for (int page = 1; page <= 7; ++page) {
     auto* button = new QPushButton(QString::fromLatin1(pageNames[page - 1]), bar);
     button->setAutoDefault(false);
@@ -138,8 +162,43 @@ MainApplication::MainApplication(Responder respond, QWidget* parent)
   connect(submission_->clearButton(), &QPushButton::clicked, this, &MainApplication::clear_data);
   connect(submission_->diagramButton(), &QPushButton::clicked, this, &MainApplication::showDiagram);
   connect(automaton_->area(), &QPlainTextEdit::textChanged, this, &MainApplication::enableDiagramButton);
+  watchInputs();
+  addKeyboardShortcuts();
   built_ = true;
   frame_show(1);
+}
+
+void MainApplication::watchInputs() {
+  for (LargeEntryFrame* panel : textPanels()) {
+    connect(panel->area(), &QPlainTextEdit::textChanged, this, &MainApplication::markStaleAnswer);
+  }
+  for (SelectorFrame* selector : std::initializer_list<SelectorFrame*>{question_, property_, fixedType_}) {
+    connect(selector->list(), &QComboBox::currentIndexChanged, this, &MainApplication::markStaleAnswer);
+  }
+  std::vector<QLineEdit*> entries{submission_->timeLimitEntry()};
+  for (NumberEntriesFrame* numbers : std::initializer_list<NumberEntriesFrame*>{construction_, approximation_}) {
+    for (int row = 0; row < 3; ++row) entries.push_back(numbers->entry(row));
+  }
+  for (QLineEdit* entry : entries) {
+    connect(entry, &QLineEdit::textChanged, this, &MainApplication::markStaleAnswer);
+    connect(entry, &QLineEdit::returnPressed, this, &MainApplication::submitIfOffered);
+  }
+}
+
+void MainApplication::addKeyboardShortcuts() {
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainApplication::submitIfOffered);
+  }
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &MainApplication::stopComputation);
+}
+
+void MainApplication::markStaleAnswer() {
+  if (request_ || !shownFor_ || result_->isHidden()) return;
+  const bool stale = buildRequest() != *shownFor_;
+  if (stale == result_->isStale()) return;
+  result_->setStale(stale);
+  fitToPanels();  // room for the line under the answer, or none
 }
 
 void MainApplication::frame_show(int page) {
@@ -176,6 +235,8 @@ void MainApplication::reactToQuestionChange() {
   }
   approximation_->setVisible(question == 4);
   submission_->setVisible(question != 0);
+  // Only a page that shows an automaton offers its diagram.
+  submission_->diagramButton()->setVisible(!automaton_->isHidden());
   result_->hide();
   fitToPanels();
 }
@@ -212,6 +273,15 @@ std::vector<LargeEntryFrame*> MainApplication::shownTextPanels() const {
   return shown;
 }
 
+int MainApplication::steadyWidth() const {
+  int widest = 0;
+  for (QObject* child : content_->children()) {
+    if (auto* row = qobject_cast<QWidget*>(child)) widest = std::max(widest, row->sizeHint().width());
+  }
+  const QMargins margins = grid_->contentsMargins();
+  return std::max(800, widest + margins.left() + margins.right());
+}
+
 int MainApplication::neededHeight(int width) {
   // A panel's size changes (hidden rows, fewer lines) reach the grid only
   // through a posted event; recompute them now, so the window has its new
@@ -229,7 +299,7 @@ void MainApplication::fitToPanels() {
   const int available = availableHeight();
   for (LargeEntryFrame* panel : shownTextPanels()) panel->setVisibleLines(kAreaLines);
   result_->setTallestView(ResultFrame::kTallestView);
-  const int width = std::max(800, grid_->totalSizeHint().width());
+  const int width = std::max(steadyWidth(), grid_->totalSizeHint().width());
   int excess = neededHeight(width) - available;
 
   // The text areas scroll by themselves: they give up lines first.
@@ -283,10 +353,16 @@ void MainApplication::collect_data() {
   result_->setResult(QStringLiteral("Calculating... this may take a while"));
   setBusy(true);
   clock_.start();
-  request_ = std::make_unique<BackgroundRequest>(respond_, data, this);
+  languageEmpty_ = std::make_shared<std::atomic<bool>>(false);
+  request_ = std::make_unique<BackgroundRequest>(answerAndCheckTheLanguage(respond_, languageEmpty_), data, this);
   showProgress();
   ticker_->start();
   fitToPanels();
+}
+
+void MainApplication::submitIfOffered() {
+  const QPushButton* submit = submission_->submitButton();
+  if (submit->isVisibleTo(this) && submit->isEnabled()) collect_data();
 }
 
 void MainApplication::stopComputation() {
@@ -309,6 +385,10 @@ void MainApplication::closeEvent(QCloseEvent* event) {
 }
 
 void MainApplication::setBusy(bool busy) {
+  // Locking the inputs takes the focus away; the keyboard gets it back where
+  // it was once the answer is there.
+  QWidget* focused = QApplication::focusWidget();
+  if (busy) focusBeforeBusy_ = focused != nullptr && isAncestorOf(focused) ? focused : nullptr;
   for (QWidget* input : std::initializer_list<QWidget*>{pageBar_, question_, automaton_, construction_, approximation_,
                                                         property_, fixedType_, transducer_, theta_, submission_}) {
     input->setEnabled(!busy);
@@ -318,12 +398,13 @@ void MainApplication::setBusy(bool busy) {
     content_->setCursor(Qt::WaitCursor);
   } else {
     content_->unsetCursor();
+    if (focusBeforeBusy_ && focusBeforeBusy_->isVisible() && focusBeforeBusy_->isEnabled()) focusBeforeBusy_->setFocus();
   }
 }
 
 void MainApplication::showProgress() {
   if (!request_) return;
-  result_->showProgress(progressLine(clock_.elapsed() / 1000, request_->workDone()));
+  result_->showProgress(progressLine(clock_.elapsed() / 1000, submitted_.real(field::time_limit), request_->workDone()));
 }
 
 void MainApplication::finishRequest() {
@@ -332,6 +413,7 @@ void MainApplication::finishRequest() {
   const std::unique_ptr<BackgroundRequest> done = std::move(request_);
   result_->hideProgress();
   setBusy(false);
+  shownFor_ = submitted_;
   try {
     if (done->stopRequested()) {
       result_->setResult(error(STOPPED_MESSAGE.toStdString()));
@@ -340,6 +422,7 @@ void MainApplication::finishRequest() {
       answered_ = submitted_;
       answeredWitnesses_ = answer.witnesses();
       showAnswer(int(submitted_.integer(field::question).value_or(0)), answer);
+      if (languageEmpty_->load()) result_->setNote(EMPTY_LANGUAGE_NOTE);
     }
   } catch (const std::exception& failure) {
     result_->setResult(error_for_failure(failure));
@@ -368,7 +451,9 @@ void MainApplication::writeResultToFile(const QString& text) {
     result_->setResult(error("File could not be written to."));
     return;
   }
-  result_->setResult(QStringLiteral("Result has been written to ") + name);
+  // The whole path: the bare name, with its leading slash, reads as a file in
+  // the root folder.
+  result_->setResult(QStringLiteral("Result has been written to ") + QDir::toNativeSeparators(folder + name));
 }
 
 void MainApplication::enableDiagramButton() {

@@ -3,17 +3,22 @@
 // and hides panels as the question and property change, builds the request
 // record, asks for the answer on a thread of its own and shows it (or writes a
 // long construction answer to a file); meanwhile it shows the elapsed time and
-// the work done, and a Stop button.
+// the work done, and a Stop button. An answer whose inputs change afterwards
+// is marked as answering earlier inputs until the next submission.
+// Keyboard: Ctrl+Return submits from anywhere, Enter from a single-line entry,
+// Escape stops a running request.
 // Tested by tests/app/window_test.cpp.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,6 +62,9 @@ class MainApplication : public QWidget {
   // "Submit Request": build the record and start answering it on its own
   // thread; the inputs stay locked until the answer is shown or written.
   void collect_data();
+  // Submits as the button would, when the button is shown and enabled: the
+  // keyboard's way in, which must not submit from a help page.
+  void submitIfOffered();
   // Whether a request is running.
   bool isComputing() const { return request_ != nullptr; }
   // "Stop": interrupts the running request, which then shows STOPPED_MESSAGE.
@@ -106,6 +114,16 @@ class MainApplication : public QWidget {
   void showProgress();
   void finishRequest();
   void enableDiagramButton();
+  // Connects every input's change notification to markStaleAnswer, and the
+  // keys that submit and stop.
+  void watchInputs();
+  void addKeyboardShortcuts();
+  // Marks the shown answer as answering earlier inputs when the panels no
+  // longer hold the request it answers (and unmarks it when they do again).
+  void markStaleAnswer();
+  // The width of the widest page, hidden panels and the result included, so
+  // the window keeps one width whatever shows.
+  int steadyWidth() const;
 
   Responder respond_;            // asks for the answer of a request
   FolderChooser chooseFolder_;   // the folder dialog, or a test's stand-in
@@ -118,8 +136,11 @@ class MainApplication : public QWidget {
 
   std::unique_ptr<BackgroundRequest> request_;  // the running request; null when idle
   RequestRecord submitted_;                     // the running (or last submitted) request
+  std::shared_ptr<std::atomic<bool>> languageEmpty_;  // set by the running request: its language is empty
+  std::optional<RequestRecord> shownFor_;       // the request the shown answer answers; none before the first
   QElapsedTimer clock_;                         // time since the request started
   QTimer* ticker_ = nullptr;                    // refreshes the progress line
+  QPointer<QWidget> focusBeforeBusy_;           // had the keyboard focus when the inputs were locked
 
   std::array<QPushButton*, 7> pageButtons_{};        // "Home" to "Credits"
   std::array<InstructionFrame*, 6> helpPages_{};     // pages 2 to 7, all in grid row 1

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "app/accessible_names.h"
 #include "app/entry_numbers.h"
 
 namespace vandrel::gui {
@@ -30,6 +31,7 @@ QLineEdit* NumberEntriesFrame::addRow(const QString& label, Qt::Alignment labelA
   auto* caption = new QLabel(label, this);
   caption->setTextFormat(Qt::PlainText);
   auto* entry = new QLineEdit(initialText, this);
+  nameAfterCaption(entry, caption);
   grid->addWidget(caption, gridRow, 0, labelAlignment | Qt::AlignVCenter);
   grid->addWidget(entry, gridRow, 1, Qt::AlignLeft);
   rows_.push_back({entry, std::move(valid)});

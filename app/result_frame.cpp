@@ -5,7 +5,9 @@
 // bound the window sets from the screen's height; the width always keeps room
 // for the scroll bar, so a long answer does not widen the window. Both looks
 // set the text colour with the background, so a dark desktop theme cannot
-// leave light text on the light red.
+// leave light text on the light red. A stale answer keeps its look but draws
+// its text halfway between the text and the background colour, in either
+// theme.
 // Tested by tests/app/window_test.cpp.
 #include "app/result_frame.h"
 
@@ -50,10 +52,25 @@ QString valueText(const vandrel::Value& value) {
       value);
 }
 
+// Halfway between two colours.
+QColor midway(const QColor& a, const QColor& b) {
+  return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+QLabel* lineUnderTheAnswer(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignHCenter);
+  label->setWordWrap(true);
+  label->hide();
+  return label;
+}
+
 }  // namespace
 
-QString progressLine(std::int64_t elapsedSeconds, std::uint64_t workUnits) {
-  QString line = QStringLiteral("Elapsed: %1 s").arg(elapsedSeconds);
+QString progressLine(std::int64_t elapsedSeconds, std::optional<double> limitSeconds, std::uint64_t workUnits) {
+  QString line = QStringLiteral("Elapsed %1 s").arg(elapsedSeconds);
+  if (limitSeconds) line += QStringLiteral(" of the %1 s limit").arg(QString::number(*limitSeconds, 'g', 12));
   if (workUnits > 0) {
     line += QStringLiteral(", work done: %1 steps").arg(QLocale(QLocale::English).toString(qulonglong(workUnits)));
   }
@@ -63,10 +80,13 @@ QString progressLine(std::int64_t elapsedSeconds, std::uint64_t workUnits) {
 ResultFrame::ResultFrame(QWidget* parent)
     : QFrame(parent),
       view_(new ResultView(this)),
+      note_(lineUnderTheAnswer(this)),
+      staleLine_(lineUnderTheAnswer(this)),
       progress_(new QLabel(this)),
-      stop_(new QPushButton(QStringLiteral("Stop"), this)),
+      stop_(new QPushButton(QStringLiteral("S&top"), this)),
       tallestView_(kTallestView) {
   view_->setReadOnly(true);
+  view_->setAccessibleName(QStringLiteral("Answer"));
   view_->setFrameShape(QFrame::NoFrame);
   view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
   view_->setLineWrapColumnOrWidth(kWrapWidth);
@@ -85,6 +105,12 @@ ResultFrame::ResultFrame(QWidget* parent)
   column->setContentsMargins(4, 4, 4, 4);
   column->setSpacing(4);
   column->addWidget(view_, 0, Qt::AlignHCenter);
+  column->addWidget(note_);
+  staleLine_->setText(STALE_ANSWER_LINE);
+  QFont italic = staleLine_->font();
+  italic.setItalic(true);
+  staleLine_->setFont(italic);
+  column->addWidget(staleLine_);
   auto* progressRow = new QHBoxLayout;
   progressRow->addStretch(1);
   progressRow->addWidget(progress_);
@@ -134,15 +160,34 @@ void ResultFrame::setResult(const ResultRecord& record) {
   setVisible(true);
 }
 
+void ResultFrame::setNote(const QString& note) {
+  note_->setText(note);
+  note_->setVisible(!note.isEmpty());
+}
+
+void ResultFrame::setStale(bool stale) {
+  if (stale == stale_) return;
+  stale_ = stale;
+  staleLine_->setVisible(stale);
+  paintLook();
+}
+
 void ResultFrame::display(const QString& text, bool errorLook) {
   errorLook_ = errorLook;
-  const QPalette normal = QApplication::palette(this);
-  const QColor background = errorLook ? QColor(LIGHTRED) : normal.color(QPalette::Window);
-  const QColor foreground = errorLook ? QColor(Qt::black) : normal.color(QPalette::WindowText);
-  setColours(this, QPalette::Window, background, QPalette::WindowText, foreground);
-  setColours(view_, QPalette::Base, background, QPalette::Text, foreground);
+  stale_ = false;
+  staleLine_->hide();
+  setNote(QString());
+  paintLook();
   view_->setPlainText(text);
   fitToText();
+}
+
+void ResultFrame::paintLook() {
+  const QPalette normal = QApplication::palette(this);
+  const QColor background = errorLook_ ? QColor(LIGHTRED) : normal.color(QPalette::Window);
+  const QColor foreground = errorLook_ ? QColor(Qt::black) : normal.color(QPalette::WindowText);
+  setColours(this, QPalette::Window, background, QPalette::WindowText, foreground);
+  setColours(view_, QPalette::Base, background, QPalette::Text, stale_ ? midway(foreground, background) : foreground);
 }
 
 void ResultFrame::fitToText() {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/accessible_names.h"
+
 namespace vandrel::gui {
 
 SelectorFrame::SelectorFrame(const QString& label, const QStringList& entries, int widthInCharacters, QWidget* parent)
@@ -17,6 +19,7 @@ SelectorFrame::SelectorFrame(const QString& label, const QStringList& entries, i
   caption->setTextFormat(Qt::PlainText);
   column->addWidget(caption, 0, Qt::AlignHCenter);
   column->addWidget(list_, 0, Qt::AlignHCenter);
+  nameAfterCaption(list_, caption);
   list_->setCurrentIndex(0);
 }
 

@@ -5,20 +5,22 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "app/accessible_names.h"
 #include "app/entry_numbers.h"
 
 namespace vandrel::gui {
 
 SubmissionFrame::SubmissionFrame(QWidget* parent)
     : PanelFrame(parent),
-      submit_(new QPushButton(QStringLiteral("Submit Request"), this)),
-      clear_(new QPushButton(QStringLiteral("Clear Data"), this)),
+      submit_(new QPushButton(QStringLiteral("&Submit Request"), this)),
+      clear_(new QPushButton(QStringLiteral("&Clear Data"), this)),
       timeLimit_(new QLineEdit(QStringLiteral("60"), this)),
-      diagram_(new QPushButton(QStringLiteral("Show Diagram"), this)) {
+      diagram_(new QPushButton(QStringLiteral("Show &Diagram"), this)) {
   diagram_->setEnabled(false);
   submit_->setDefault(true);
   auto* caption = new QLabel(QStringLiteral("Time Limit in Seconds:"), this);
   caption->setTextFormat(Qt::PlainText);
+  nameAfterCaption(timeLimit_, caption);
   auto* grid = new QGridLayout(this);
   tighten(grid);
   grid->addWidget(submit_, 0, 0);

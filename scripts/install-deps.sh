@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev libpcre2-dev nlohmann-json3-dev
   xvfb xauth
   desktop-file-utils
-  dpkg-dev
+  dpkg-dev lintian
   file
   libgraphviz-dev qt6-svg-dev
 )

@@ -1,11 +1,15 @@
 // The window's question flow: which panels show for each question and
 // property, the narrowing resets, page switching, the submission with test
 // responders, the result looks, and the result file with a stand-in folder
-// dialog.
+// dialog; the marks and notes under an answer, the keyboard, accessible names
+// and the window's icon.
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -16,6 +20,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/empty_language.h"
 #include "app/main_application.h"
 #include "common/budget.h"
 #include "common/interrupt.h"
@@ -102,6 +107,15 @@ class WindowTest : public QObject {
   void helpTexts_data();
   void helpTexts();
   void helpTextsAroundTheirFreeParts();
+  void staleAnswerIsMarkedUntilSubmitted_data();
+  void staleAnswerIsMarkedUntilSubmitted();
+  void emptyLanguageGetsANote_data();
+  void emptyLanguageGetsANote();
+  void keyboardSubmitsAndStops();
+  void mnemonicsAreUnique();
+  void tabFollowsTheLayout();
+  void inputsAreNamedByTheirCaptions();
+  void windowHasItsIcon();
 };
 
 void WindowTest::startsOnHomeWithOnlyTheQuestion() {
@@ -153,6 +167,8 @@ void WindowTest::visibility() {
     QVERIFY2(shown(panel(w, Panel(p))) == expected[p], qPrintable(QString("panel row %1").arg(p + 2)));
   }
   QVERIFY(!shown(w.resultFrame()));
+  // A diagram only where the page shows an automaton.
+  QCOMPARE(shown(w.submissionFrame()->diagramButton()), expected[Automaton]);
 }
 
 void WindowTest::narrowingResetsTheProperty() {
@@ -244,7 +260,7 @@ void WindowTest::submissionSendsEveryPanelAndShowsTheAnswer() {
   QVERIFY(w.isComputing());
   QVERIFY(shown(w.resultFrame()));
   QCOMPARE(w.resultFrame()->text(), QString("Calculating... this may take a while"));
-  QTRY_VERIFY(w.resultFrame()->progressText().startsWith("Elapsed: "));
+  QTRY_VERIFY(w.resultFrame()->progressText().startsWith("Elapsed "));
   QVERIFY(w.resultFrame()->showsProgress());
   QVERIFY(w.resultFrame()->stopButton()->isEnabled());
   QCOMPARE(w.resultFrame()->stopButton()->cursor().shape(), Qt::ArrowCursor);
@@ -373,7 +389,8 @@ void WindowTest::constructionOf40WordsGoesToAFile() {
   QFile file(dir.filePath(files.first()));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll().toStdString(), words);
-  QCOMPARE(w.resultFrame()->text(), "Result has been written to /" + files.first());
+  // The whole path, not a name that reads as a file in the root folder.
+  QCOMPARE(w.resultFrame()->text(), "Result has been written to " + QDir::toNativeSeparators(dir.filePath(files.first())));
   QVERIFY(!w.resultFrame()->isErrorLook());
 }
 
@@ -439,8 +456,20 @@ void WindowTest::clearDataEmptiesOnlyTheTextAreas() {
 void WindowTest::helpPageThreePointsToAnExistingDocument() {
   MainApplication w(answerWith({}));
   const QString text = w.helpPage(3)->mainText()->text();
-  QVERIFY(text.contains("Complete details are available at " + ORVEX_FORMAT_DOCUMENT));
-  QVERIFY(QFile::exists(QString(VANDREL_SOURCE_DIR) + "/" + ORVEX_FORMAT_DOCUMENT));
+  // Run from the build folder: the copy in the source folder, by its whole path.
+  const QString document = QDir::cleanPath(QString(VANDREL_SOURCE_DIR) + "/docs/orvex-format.md");
+  QVERIFY(text.contains("Complete details are available at " + document + ", below"));
+  // Installed: the copy beside the program; elsewhere, where the package puts it.
+  QTemporaryDir prefix;
+  QVERIFY(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("share/doc/vandrel/docs"));
+  QFile installed(prefix.filePath("share/doc/vandrel/docs/orvex-format.md"));
+  QVERIFY(installed.open(QIODevice::WriteOnly));
+  installed.close();
+  QCOMPARE(orvexFormatDocument(prefix.filePath("bin"), VANDREL_SOURCE_DIR), installed.fileName());
+  QCOMPARE(orvexFormatDocument(prefix.filePath("bin"), prefix.filePath("no-source")),
+           installed.fileName());
+  QCOMPARE(orvexFormatDocument(prefix.filePath("elsewhere"), prefix.filePath("no-source")),
+           QString("/usr/share/doc/vandrel/docs/orvex-format.md"));
   for (int page = 2; page <= 7; ++page) {
     QVERIFY(w.helpPage(page)->mainText()->wordWrap());
     QCOMPARE(w.helpPage(page)->mainText()->width(), 777);
@@ -546,12 +575,14 @@ void WindowTest::textAreasLineUpAndLongAnswersKeepTheWidth() {
   w.show();
   choose(w, 1, 5);
   QApplication::processEvents();
+  const int widthBeforeAnswers = w.width();
   const int x = w.automatonFrame()->area()->mapTo(&w, QPoint(0, 0)).x();
   QCOMPARE(w.transducerFrame()->area()->mapTo(&w, QPoint(0, 0)).x(), x);
   QCOMPARE(w.thetaFrame()->area()->mapTo(&w, QPoint(0, 0)).x(), x);
 
   QVERIFY(submit(w));
   const int width = w.width();
+  QCOMPARE(width, widthBeforeAnswers);  // an answer appearing does not widen the window
   useLong = true;
   QVERIFY(submit(w));
   QVERIFY(w.resultFrame()->view()->verticalScrollBar()->isVisible());  // the long answer scrolls
@@ -676,8 +707,10 @@ void WindowTest::closingStopsTheComputation() {
 }
 
 void WindowTest::progressLineShowsWorkOnlyWhenReported() {
-  QCOMPARE(progressLine(0, 0), QString("Elapsed: 0 s"));
-  QCOMPARE(progressLine(75, 1234567), QString("Elapsed: 75 s, work done: 1,234,567 steps"));
+  QCOMPARE(progressLine(0, std::nullopt, 0), QString("Elapsed 0 s"));
+  QCOMPARE(progressLine(8, 15.0, 0), QString("Elapsed 8 s of the 15 s limit"));
+  QCOMPARE(progressLine(75, 0.5, 1234567), QString("Elapsed 75 s of the 0.5 s limit, work done: 1,234,567 steps"));
+  QCOMPARE(progressLine(3, std::nullopt, 42), QString("Elapsed 3 s, work done: 42 steps"));
 }
 
 namespace {
@@ -797,6 +830,312 @@ void WindowTest::helpTextsAroundTheirFreeParts() {
   }
   QVERIFY(lines[history + 13].isEmpty() && lines[history + 14].isEmpty());
   QVERIFY(lines.last().contains("warranty"));
+}
+
+namespace {
+
+// The changes a user can make to the inputs of an answered request.
+enum Change {
+  TypeAutomaton, TypeTransducer, TypeTheta, LoadAutomatonFile, ClearData, PickFixedType, TypeConstructionNumber,
+  TypeApproximationNumber, TypeTimeLimit, PickQuestion, PickProperty
+};
+
+void makeChange(MainApplication& w, Change change, const QString& file) {
+  switch (change) {
+    case TypeAutomaton:
+      QTest::keyClicks(w.automatonFrame()->area(), "b");
+      break;
+    case TypeTransducer:
+      QTest::keyClicks(w.transducerFrame()->area(), "1");
+      break;
+    case TypeTheta:
+      w.thetaFrame()->setText("@Theta\ng c");
+      break;
+    case LoadAutomatonFile:
+      w.automatonFrame()->loadFile(file);
+      break;
+    case ClearData:
+      QTest::mouseClick(w.submissionFrame()->clearButton(), Qt::LeftButton);
+      break;
+    case PickFixedType:
+      w.fixedTypeSelectorFrame()->list()->setCurrentIndex(3);
+      break;
+    case TypeConstructionNumber:
+      QTest::keyClicks(w.constructionFrame()->entry(1), "0");
+      break;
+    case TypeApproximationNumber:
+      w.approximationFrame()->entry(0)->setText("0.02");
+      break;
+    case TypeTimeLimit:
+      w.submissionFrame()->timeLimitEntry()->setText("15");
+      break;
+    case PickQuestion:
+      w.questionFrame()->list()->setCurrentIndex(2);
+      break;
+    case PickProperty:
+      w.propertySelectorFrame()->setProperty(2);
+      break;
+  }
+}
+
+// The colour of the answer's text.
+QColor answerColour(const MainApplication& w) { return w.resultFrame()->view()->palette().color(QPalette::Text); }
+
+}  // namespace
+
+void WindowTest::staleAnswerIsMarkedUntilSubmitted_data() {
+  QTest::addColumn<int>("question");
+  QTest::addColumn<int>("property");
+  QTest::addColumn<int>("change");
+  QTest::addColumn<bool>("hidesTheAnswer");  // a new question or property takes the answer away instead
+  QTest::newRow("automaton typed") << 1 << 5 << int(TypeAutomaton) << false;
+  QTest::newRow("transducer typed") << 1 << 5 << int(TypeTransducer) << false;
+  QTest::newRow("theta typed") << 1 << 5 << int(TypeTheta) << false;
+  QTest::newRow("file loaded") << 2 << 1 << int(LoadAutomatonFile) << false;
+  QTest::newRow("clear data") << 1 << 5 << int(ClearData) << false;
+  QTest::newRow("fixed type") << 1 << 1 << int(PickFixedType) << false;
+  QTest::newRow("construction number") << 3 << 2 << int(TypeConstructionNumber) << false;
+  QTest::newRow("approximation number") << 4 << 1 << int(TypeApproximationNumber) << false;
+  QTest::newRow("time limit") << 1 << 1 << int(TypeTimeLimit) << false;
+  QTest::newRow("question") << 1 << 1 << int(PickQuestion) << true;
+  QTest::newRow("property") << 1 << 1 << int(PickProperty) << true;
+}
+
+void WindowTest::staleAnswerIsMarkedUntilSubmitted() {
+  QFETCH(int, question);
+  QFETCH(int, property);
+  QFETCH(int, change);
+  QFETCH(bool, hidesTheAnswer);
+  QTemporaryDir dir;
+  QFile file(dir.filePath("automaton.txt"));
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a+ba\n") > 0);
+  file.close();
+
+  MainApplication w(answerWith(kTwoLineAnswer));
+  w.show();
+  choose(w, question, property);
+  w.automatonFrame()->setText("a+ab");
+  w.transducerFrame()->setText("1*0*");
+  w.thetaFrame()->setText("@Theta\na t");
+  for (int row = 0; row < 3; ++row) w.constructionFrame()->entry(row)->setText("2");
+  QVERIFY(submit(w));
+  const QColor fresh = answerColour(w);
+  QVERIFY(!w.resultFrame()->isStale());
+  QVERIFY(!w.resultFrame()->staleLine()->isVisible());
+
+  makeChange(w, Change(change), file.fileName());
+  if (hidesTheAnswer) {
+    QVERIFY(!shown(w.resultFrame()));
+    return;
+  }
+  QVERIFY(shown(w.resultFrame()));
+  QVERIFY(w.resultFrame()->isStale());
+  QVERIFY(w.resultFrame()->staleLine()->isVisible());
+  QCOMPARE(w.resultFrame()->staleLine()->text(), STALE_ANSWER_LINE);
+  QVERIFY(answerColour(w) != fresh);  // greyed
+  // The window grows to make room for the line: nothing goes out of sight.
+  QApplication::processEvents();
+  QVERIFY(visibleInWindow(w, w.resultFrame()->staleLine()));
+  QVERIFY(visibleInWindow(w, w.submissionFrame()->submitButton()));
+  QCOMPARE(w.resultFrame()->text(), QString::fromStdString(*kTwoLineAnswer.text("result") + "\n" +
+                                                           *kTwoLineAnswer.text("proof")));  // still readable
+
+  QVERIFY(submit(w));
+  QVERIFY(!w.resultFrame()->isStale());
+  QVERIFY(!w.resultFrame()->staleLine()->isVisible());
+  QCOMPARE(answerColour(w), fresh);
+}
+
+void WindowTest::emptyLanguageGetsANote_data() {
+  QTest::addColumn<int>("question");
+  QTest::addColumn<QString>("automaton");
+  QTest::addColumn<bool>("note");
+  // The final state 3 is no state of any transition: nothing is accepted.
+  QTest::newRow("satisfaction, empty") << 1 << "@NFA 3 * 1\n1 a 2\n2 b 2" << true;
+  QTest::newRow("maximality, empty") << 2 << "@NFA 3 * 1\n1 a 2\n2 b 2" << true;
+  QTest::newRow("satisfaction, not empty") << 1 << "a+ab" << false;
+  QTest::newRow("unreadable automaton") << 1 << "a+(" << false;
+}
+
+void WindowTest::emptyLanguageGetsANote() {
+  QFETCH(int, question);
+  QFETCH(QString, automaton);
+  QFETCH(bool, note);
+  MainApplication w;  // the real handlers answer
+  choose(w, question, 1);
+  w.automatonFrame()->setText(automaton);
+  QVERIFY(submit(w));
+  QCOMPARE(w.resultFrame()->note(), note ? EMPTY_LANGUAGE_NOTE : QString());
+  // The next answer starts without the note.
+  w.automatonFrame()->setText("a+ab");
+  QVERIFY(submit(w));
+  QCOMPARE(w.resultFrame()->note(), QString());
+}
+
+void WindowTest::keyboardSubmitsAndStops() {
+  auto requests = std::make_shared<std::atomic<int>>(0);
+  auto endless = std::make_shared<std::atomic<bool>>(false);
+  MainApplication w([requests, endless](const RequestRecord&) -> ResultRecord {
+    requests->fetch_add(1);
+    while (endless->load()) orvex::checkInterrupt();
+    return {{"result", "YES, the language satisfies the property"}};
+  });
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  choose(w, 1, 1);
+  auto finished = [&] { return QTest::qWaitFor([&] { return !w.isComputing(); }, 30000); };
+
+  // Ctrl+Return inside the automaton area submits and adds no line.
+  w.automatonFrame()->setText("a+ab");
+  w.automatonFrame()->area()->setFocus();
+  QTest::keyClick(w.automatonFrame()->area(), Qt::Key_Return, Qt::ControlModifier);
+  QVERIFY(finished());
+  QCOMPARE(requests->load(), 1);
+  QCOMPARE(w.automatonFrame()->area()->toPlainText(), QString("a+ab"));
+  QCOMPARE(QApplication::focusWidget(), w.automatonFrame()->area());  // back where it was
+
+  // Enter in a single-line entry; the keypad's Enter with Ctrl from a drop-down list.
+  QTest::keyClick(w.submissionFrame()->timeLimitEntry(), Qt::Key_Return);
+  QVERIFY(finished());
+  QCOMPARE(requests->load(), 2);
+  QTest::keyClick(w.fixedTypeSelectorFrame()->list(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+  QVERIFY(finished());
+  QCOMPARE(requests->load(), 3);
+
+  // Alt+S, the mnemonic of "Submit Request".
+  QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+  QTRY_COMPARE(requests->load(), 4);  // the button shows itself pressed for a moment first
+  QVERIFY(finished());
+
+  // Escape stops a running request.
+  endless->store(true);
+  QTest::keyClick(w.automatonFrame()->area(), Qt::Key_Return, Qt::ControlModifier);
+  QTRY_VERIFY(requests->load() == 5);
+  QVERIFY(w.isComputing());
+  QTest::keyClick(&w, Qt::Key_Escape);
+  QVERIFY(finished());
+  QCOMPARE(w.resultFrame()->text(), STOPPED_MESSAGE);
+  endless->store(false);
+
+  // A help page offers no submission.
+  QTest::mouseClick(w.pageButton(3), Qt::LeftButton);
+  QTest::keyClick(&w, Qt::Key_Return, Qt::ControlModifier);
+  QVERIFY(!w.isComputing());
+  QCOMPARE(requests->load(), 5);
+}
+
+void WindowTest::mnemonicsAreUnique() {
+  MainApplication w(answerWith({}));
+  QStringList taken;
+  for (QPushButton* button : w.findChildren<QPushButton*>()) {
+    const QString text = button->text();
+    const qsizetype mark = text.indexOf('&');
+    QVERIFY2(mark >= 0 && mark + 1 < text.size(), qPrintable(text + " has no mnemonic"));
+    const QString key = text.mid(mark + 1, 1).toLower();
+    QVERIFY2(!taken.contains(key), qPrintable(text + " shares its mnemonic"));
+    taken << key;
+  }
+  QVERIFY(taken.size() >= 14);  // page buttons, file buttons, submission bar, Stop
+}
+
+namespace {
+
+// Whether `b` comes after `a` in reading order: a later panel, or in the same
+// panel below it, or beside it to the right.
+bool readsAfter(const MainApplication& w, const QWidget* a, const QWidget* b) {
+  auto panelOf = [&](const QWidget* widget) {
+    while (widget->parentWidget() != nullptr && widget->parentWidget() != w.automatonFrame()->parentWidget()) {
+      widget = widget->parentWidget();
+    }
+    return widget;
+  };
+  auto rect = [&](const QWidget* widget) { return QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()); };
+  const QRect ra = rect(a), rb = rect(b);
+  if (panelOf(a) != panelOf(b)) return rect(panelOf(a)).top() < rect(panelOf(b)).top();
+  if (ra.bottom() < rb.top()) return true;
+  const bool besides = ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+  return besides && ra.left() < rb.left();
+}
+
+}  // namespace
+
+void WindowTest::tabFollowsTheLayout() {
+  for (auto [question, property] : {std::pair{1, 5}, {3, 2}, {4, 1}}) {
+    MainApplication w(answerWith({}));
+    w.setAvailableHeight(1000);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    choose(w, question, property);
+    QApplication::processEvents();
+    w.pageButton(1)->setFocus();
+    std::vector<QWidget*> chain{w.pageButton(1)};
+    for (int step = 0; step < 60; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == w.pageButton(1)) break;
+      chain.push_back(QApplication::focusWidget());
+    }
+    QCOMPARE(QApplication::focusWidget(), w.pageButton(1));  // round the whole window
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+      QVERIFY2(readsAfter(w, chain[i - 1], chain[i]),
+               qPrintable(QString("question %1: %2 after %3")
+                              .arg(question)
+                              .arg(chain[i]->metaObject()->className(), chain[i - 1]->metaObject()->className())));
+    }
+    if (question == 1) {
+      // The file button stands left of its area and comes first.
+      const auto at = [&](QWidget* widget) { return std::find(chain.begin(), chain.end(), widget) - chain.begin(); };
+      QCOMPARE(at(w.automatonFrame()->area()), at(w.automatonFrame()->fileButton()) + 1);
+      QCOMPARE(at(w.thetaFrame()->area()), at(w.thetaFrame()->fileButton()) + 1);
+    }
+  }
+}
+
+void WindowTest::inputsAreNamedByTheirCaptions() {
+  struct Named {
+    QWidget* input;
+    QString name;
+  };
+  for (auto [question, property] : {std::pair{1, 5}, {1, 1}, {3, 2}, {4, 1}}) {
+    MainApplication w(answerWith({}));
+    w.show();
+    choose(w, question, property);
+    const std::vector<Named> expected{
+        {w.questionFrame()->list(), "What question would you like to solve?"},
+        {w.propertySelectorFrame()->list(), "Please Select a Property"},
+        {w.fixedTypeSelectorFrame()->list(), "Please Select a Fixed Type"},
+        {w.automatonFrame()->area(), "Or enter an automaton or regex in this text area."},
+        {w.transducerFrame()->area(), "Or enter a transducer or trajectory in that text area."},
+        {w.thetaFrame()->area(), "Or enter an antimorphism here"},
+        {w.constructionFrame()->entry(0), "S (# of digits in the alphabet)"},
+        {w.approximationFrame()->entry(1), "t (Dirichlet distribution parameter)"},
+        {w.submissionFrame()->timeLimitEntry(), "Time Limit in Seconds"},
+    };
+    for (const Named& n : expected) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(n.input);
+      QVERIFY(accessible != nullptr);
+      QCOMPARE(accessible->text(QAccessible::Name), n.name);
+    }
+    // Every visible input has a name, and no list is named by its value.
+    for (QWidget* input : w.findChildren<QWidget*>()) {
+      if (!input->isVisible()) continue;
+      const bool isInput = qobject_cast<QLineEdit*>(input) || qobject_cast<QPlainTextEdit*>(input) ||
+                           qobject_cast<QComboBox*>(input);
+      if (!isInput) continue;
+      const QString name = QAccessible::queryAccessibleInterface(input)->text(QAccessible::Name);
+      QVERIFY2(!name.isEmpty(), input->metaObject()->className());
+      if (auto* list = qobject_cast<QComboBox*>(input)) QVERIFY(name != list->currentText());
+    }
+  }
+}
+
+void WindowTest::windowHasItsIcon() {
+  MainApplication w(answerWith({}));
+  // Without the installed theme icon (as here), the built-in one.
+  QVERIFY(QFile::exists(":/vandrel.svg"));
+  QVERIFY(!w.windowIcon().isNull());
+  QVERIFY(!w.windowIcon().pixmap(32, 32).isNull());
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built tree into a temporary prefix and packs it into a Debian
-# package, then runs what was installed: the programs answer, the manual page
-# covers every option of --help, the desktop entry validates, and the package
-# declares its libraries and works when unpacked into a temporary root.
+# package, then runs what was installed: the programs answer, the manual pages
+# cover every option of --help, the desktop entry validates, and the package
+# declares its libraries, works when unpacked into a temporary root and, where
+# lintian is installed, passes it with no error or warning.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -29,13 +30,24 @@ check_programs() {
   if [ $gui_built = yes ]; then
     [ -x "$root/bin/vandrel-gui" ] || fail "no vandrel-gui in $root/bin"
     if ldd "$root/bin/vandrel-gui" | grep -q 'not found'; then fail "vandrel-gui misses a library"; fi
+    # Both print and exit without a display.
+    env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/vandrel-gui" --version | grep -qx 'vandrel-gui [0-9][0-9.]*' \
+      || fail "vandrel-gui --version"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/vandrel-gui" --help | head -n 1 | grep -q '^Usage: vandrel-gui' \
+      || fail "vandrel-gui --help"
   fi
+  local program
+  for program in "$root"/bin/*; do
+    if command -v readelf > /dev/null && readelf -S "$program" | grep -q ' \.comment'; then
+      fail "$program keeps its .comment section"
+    fi
+  done
 }
 
 # The files besides the programs, under the data folder $1.
 check_data() {
   local share=$1
-  for file in man/man1/vandrel.1.gz doc/vandrel/README.md doc/vandrel/LICENSE doc/vandrel/copyright \
+  for file in man/man1/vandrel.1.gz doc/vandrel/README.md doc/vandrel/copyright \
               doc/vandrel/docs/manual.md doc/vandrel/docs/orvex-format.md; do
     [ -s "$share/$file" ] || fail "$share/$file is missing"
   done
@@ -46,6 +58,7 @@ check_data() {
   command -v desktop-file-validate > /dev/null || fail "desktop-file-validate is not installed (desktop-file-utils)"
   desktop-file-validate "$share/applications/vandrel.desktop" || fail "the desktop entry does not validate"
   grep -qx 'Name=Vandrel Local Version' "$share/applications/vandrel.desktop" || fail "the desktop entry's name"
+  grep -qx 'StartupWMClass=vandrel-gui' "$share/applications/vandrel.desktop" || fail "the desktop entry's window class"
   grep -q '<svg' "$share/icons/hicolor/scalable/apps/vandrel.svg" || fail "the icon is not SVG"
 }
 
@@ -72,6 +85,9 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
 check_programs "$work/prefix"
 check_data "$work/prefix/share"
 check_manual "$work/prefix/share/man/man1/vandrel.1.gz" "$work/prefix/bin/vandrel"
+if [ $gui_built = yes ]; then
+  check_manual "$work/prefix/share/man/man1/vandrel-gui.1.gz" "$work/prefix/bin/vandrel-gui"
+fi
 
 echo "== Debian package"
 (cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log" >&2; fail "cpack"; }
@@ -85,4 +101,11 @@ done
 dpkg-deb -x "$package" "$work/root"
 check_programs "$work/root/usr"
 check_data "$work/root/usr/share"
+[ -s "$work/root/usr/share/doc/vandrel/changelog.gz" ] || fail "the package has no changelog"
+if command -v lintian > /dev/null; then
+  echo "== lintian --pedantic"
+  lintian --pedantic --fail-on error,warning "$package" || fail "lintian finds fault with the package"
+else
+  echo "lintian is not installed (scripts/install-deps.sh installs it): not run"
+fi
 echo "installed and packaged: $package"
