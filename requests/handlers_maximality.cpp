@@ -15,6 +15,16 @@ namespace vandrel {
 namespace {
 
 const std::string kNotSatisfied = "ERROR: The language does not satisfy the property.";
+const std::string kInputPreserving = "This is an input-preserving property, not an input-altering property.";
+
+// Whether an input-altering transducer given by the user relates the word to
+// itself: such a word cannot join the language, and the transducer is an
+// input-preserving one, refused as the satisfaction question refuses it.
+bool relatedToItself(const orvex::CodeProperty& property, const std::string& word) {
+  if (!orvex::isExactly<orvex::IATProp>(property)) return false;
+  const auto& transducerProperty = dynamic_cast<const orvex::IPTProp&>(property);
+  return transducerProperty.standardAut()->evalWordP(std::pair<std::string, std::string>{word, word});
+}
 
 }  // namespace
 
@@ -29,6 +39,7 @@ ResultRecord handle_maximality(const std::shared_ptr<orvex::FA>& automaton,
     return error(AUTOMATON_INCORRECT_FORMAT);
   }
   if (!word) return answer("YES, the language is maximal with respect to the property.", "");
+  if (relatedToItself(*property, *word)) return error(kInputPreserving);
   ResultRecord record =
       answer("NO, the language is not maximal with respect to the property.", format_counter_example(*word));
   record.setWitnesses(witness_words(*word));
@@ -81,6 +92,8 @@ ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton
   if (!witness) return answer("Yes, the language is approximately maximal with respect to the property.", "");
   std::string word;
   for (const std::string& symbol : witness->data) word += symbol;
+  if (word.empty()) word = orvex::Epsilon;
+  if (relatedToItself(*prop, word)) return error(kInputPreserving);
   ResultRecord record =
       answer("No, the language is not maximal with respect to the property.", format_counter_example(word));
   record.setWitnesses(witness_words(word));

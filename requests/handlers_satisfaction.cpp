@@ -86,6 +86,20 @@ std::shared_ptr<orvex::CodeProperty> inputPreservingProperty(std::int64_t proper
   }
 }
 
+// Whether the property's transducer has the products the decisions need: one
+// with a label of several symbols has none, and the property text, not the
+// automaton, is then at fault.
+bool standardFormP(const orvex::CodeProperty& property) {
+  const auto* transducerProperty = dynamic_cast<const orvex::IPTProp*>(&property);
+  if (transducerProperty == nullptr) return true;
+  try {
+    transducerProperty->standardAut();
+    return true;
+  } catch (const orvex::PropertyTypeError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::variant<ResultRecord, std::shared_ptr<orvex::CodeProperty>> transducer_property(
@@ -103,6 +117,7 @@ std::variant<ResultRecord, std::shared_ptr<orvex::CodeProperty>> transducer_prop
     property = inputPreservingProperty(propertyType, t_str);
     if (property == nullptr) return error(PROPERTY_INCORRECT_FORMAT);
   }
+  if (!standardFormP(*property)) return error(PROPERTY_INCORRECT_FORMAT);
   if (!is_subset(*automaton, *property)) return error(kAlphabetNotSubset);
   return property;
 }

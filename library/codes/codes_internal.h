@@ -4,8 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "fa/fa.h"
+#include "transducers/transducers.h"
 
 namespace orvex::detail {
 
@@ -18,14 +21,10 @@ const FA& checkedLanguage(const std::shared_ptr<FA>& automaton);
 // transducer or another kind of object, as the transducer products answer.
 std::shared_ptr<NFA> languageNFA(const std::shared_ptr<FA>& automaton);
 
-// The automaton as an NFA without epsilon transitions: itself when it has
-// none, else a copy with them removed (the caller's automaton is not changed).
-std::shared_ptr<NFA> epsilonFreeNFA(const std::shared_ptr<FA>& automaton);
-
-// The complement of an automaton built from transducer images. Images keep the language automaton's state beside
-// the transducer's even where nothing reads it any more; such copies are
-// merged before the subset construction, which would otherwise tell them
-// apart in every subset (for a block code, every set of words seen).
-std::shared_ptr<NFA> complementOfImages(const NFA& images);
+// The addable word of the relation's coverage of the language (the
+// shortlex-least word outside L, T(L) and, unless the relation is symmetric,
+// T^-1(L)), within the universe when one is given; none when there is none.
+std::optional<std::string> uncoveredWord(const SFT& relation, const std::shared_ptr<FA>& automaton,
+                                         const std::shared_ptr<FA>& universe, bool symmetric);
 
 }  // namespace orvex::detail

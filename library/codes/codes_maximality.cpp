@@ -6,8 +6,9 @@
 // A word w can be added to a language L satisfying the property exactly when
 // w is outside L and no word of L is related to w or from w: so the addable
 // words are the complement of L united with its image and its inverse image
-// under the transducer. That complement is built by determinization, over the
-// alphabet of L and of the symbols the two images write.
+// under the transducer, over the alphabet of L and of the symbols the two
+// images write. The decision engine searches that complement on the fly for
+// its shortlex-least word, never building the images or their union.
 // Tested by tests/library/codes_maximality_test.cpp.
 #include <memory>
 #include <optional>
@@ -15,7 +16,7 @@
 
 #include "codes/codes.h"
 #include "codes/codes_internal.h"
-#include "fa/nfa_bisimulation.h"
+#include "decide/coverage.h"
 
 namespace orvex {
 
@@ -36,16 +37,12 @@ std::shared_ptr<NFA> languageNFA(const std::shared_ptr<FA>& automaton) {
   return automaton->toNFA();
 }
 
-std::shared_ptr<NFA> epsilonFreeNFA(const std::shared_ptr<FA>& automaton) {
-  std::shared_ptr<NFA> nfa = languageNFA(automaton);
-  if (!nfa->epsilonP()) return nfa;
-  std::shared_ptr<NFA> copy = nfa->dup();
-  copy->elimEpsilon();
-  return copy;
-}
-
-std::shared_ptr<NFA> complementOfImages(const NFA& images) {
-  return mergeBisimilarStates(images)->complement();
+// The addable word of the relation's coverage of the language, within the
+// universe when one is given.
+std::optional<std::string> uncoveredWord(const SFT& relation, const std::shared_ptr<FA>& automaton,
+                                         const std::shared_ptr<FA>& universe, bool symmetric) {
+  const FA* allowed = universe ? &checkedLanguage(universe) : nullptr;
+  return decide::uncoveredWordW(relation, checkedLanguage(automaton), allowed, symmetric);
 }
 
 }  // namespace detail
@@ -53,15 +50,7 @@ std::shared_ptr<NFA> complementOfImages(const NFA& images) {
 std::optional<std::string> IPTProp::notMaximalW(const std::shared_ptr<FA>& automaton,
                                                 const std::shared_ptr<FA>& universe) const {
   if (!satisfiesP(automaton)) throw PropertyNotSatisfied();
-  const std::shared_ptr<SFT> transducer = standardAut();
-  const std::shared_ptr<NFA> image = transducer->runOnNFA(automaton);
-  const std::shared_ptr<NFA> inverseImage = transducer->inverse()->runOnNFA(automaton);
-  const std::shared_ptr<NFA> covered = image->disj(inverseImage)->disj(detail::languageNFA(automaton));
-  std::shared_ptr<NFA> addable = detail::complementOfImages(*covered);
-  // The intersection refuses epsilon transitions, which a universe read from
-  // text may have; they are removed from a copy first.
-  if (universe) addable = addable->conjunction(detail::epsilonFreeNFA(universe));
-  return addable->witness();
+  return detail::uncoveredWord(*standardAut(), automaton, universe, false);
 }
 
 bool IPTProp::maximalP(const std::shared_ptr<FA>& automaton, const std::shared_ptr<FA>& universe) const {
@@ -74,8 +63,10 @@ std::optional<std::string> ErrCorrectProp::notMaximalW(const std::shared_ptr<FA>
   // (x, z) is related when the channel can turn both into one word: x goes
   // through the channel, z comes back from its output. A word can be added
   // exactly when it is confusable with no word of L and not in L.
-  const auto confusable = std::make_shared<IPTProp>(channel->composition(channel->inverse()));
-  return confusable->notMaximalW(automaton, universe);
+  // The relation is its own inverse, so one image covers both directions.
+  const std::shared_ptr<SFT> confusable = channel->composition(channel->inverse());
+  if (!IPTProp(confusable).satisfiesP(automaton)) throw PropertyNotSatisfied();
+  return detail::uncoveredWord(*confusable, automaton, universe, true);
 }
 
 }  // namespace orvex

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "codes/codes.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "reex/reex.h"
 
 namespace orvex {
@@ -22,7 +22,6 @@ namespace {
 
 const std::string kCopy = "0";
 const std::string kInsert = "1";
-constexpr std::size_t kCheckEvery = 1024;
 
 // Calls visit(label, target) for each transition of the state, labels in the
 // order of the state's label map.
@@ -50,8 +49,9 @@ std::shared_ptr<SFT> TrajProp::trajToTransducer(const FA& trajectory, const Symb
   const auto copyOf = [&](std::size_t q, bool inserted) {
     return insertion->stateIndex(StateName::pair(trajectory.stateName(q), StateName::boolean(inserted)), true);
   };
+  WorkTicker ticker;
   for (std::size_t q = 0; q < trajectory.size(); ++q) {
-    if (q % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t before = copyOf(q, false);
     const std::size_t after = copyOf(q, true);
     if (trajectory.finalP(q)) insertion->addFinal(after);

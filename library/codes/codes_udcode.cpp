@@ -5,15 +5,16 @@
 // automaton of L, each ending a factor at a final state or going on with it;
 // two parses that split the word differently and both end between factors
 // are two factorizations (the decision engine's factorization search).
-// Maximal-code test: a code L is maximal exactly when every word is a factor
-// of a word of L*, that is when the factors of L* (the image of L* under the
-// input-preserving infix transducer) have an empty complement.
+// Maximal-code test: a code L is maximal exactly when every word over the
+// symbols it uses is a factor of a word of L*; the decision engine searches
+// for a word that is none, on the fly.
 // Tested by tests/library/codes_satisfaction_test.cpp and
 // codes_maximality_test.cpp.
 #include <memory>
 
 #include "codes/codes.h"
 #include "codes/codes_internal.h"
+#include "decide/coverage.h"
 #include "decide/searches.h"
 
 namespace orvex {
@@ -25,10 +26,11 @@ Violation UDCodeProp::notSatisfiesW(const std::shared_ptr<FA>& automaton) const 
 }
 
 bool UDCodeProp::maximalP(const std::shared_ptr<FA>& automaton, const std::shared_ptr<FA>&) const {
-  const std::shared_ptr<NFA> language = detail::languageNFA(automaton);
-  const std::shared_ptr<SFT> factors = infixTransducer(language->Sigma, true);
-  const std::shared_ptr<NFA> factorsOfStar = factors->runOnNFA(language->star());
-  return detail::complementOfImages(*factorsOfStar)->emptyP();
+  const FA& language = detail::checkedLanguage(automaton);
+  // A code gets the linear test when it is finite; satisfaction is far
+  // cheaper than the subset search that any other language needs.
+  const bool code = decide::twoFactorizationsW(language).none();
+  return decide::factorsOfStarCompleteP(language, code);
 }
 
 }  // namespace orvex

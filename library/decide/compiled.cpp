@@ -419,6 +419,39 @@ CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, Mem
   return minimizeAcyclic(deterministic, topologicalOrder(deterministic), charge);
 }
 
+std::vector<std::uint32_t> reachableSymbols(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
+  const CompiledAutomaton rows = readRows(automaton, symbols);
+  charge.add(rows.bytes() + rows.size());
+  std::vector<char> seen(rows.size(), 0);
+  std::vector<std::uint32_t> work;  // each state enters once
+  for (std::uint32_t i : rows.initial) {
+    if (!seen[i]) {
+      seen[i] = 1;
+      work.push_back(i);
+    }
+  }
+  std::vector<char> met(symbols.size(), 0);
+  std::vector<std::uint32_t> found;
+  WorkTicker ticker;
+  while (!work.empty()) {
+    const std::uint32_t s = work.back();
+    work.pop_back();
+    for (const Arc& arc : rows.row(s)) {
+      ticker.tick();
+      if (arc.symbol != SymbolTable::kEpsilon && !met[arc.symbol]) {
+        met[arc.symbol] = 1;
+        found.push_back(arc.symbol);
+      }
+      if (!seen[arc.target]) {
+        seen[arc.target] = 1;
+        work.push_back(arc.target);
+      }
+    }
+  }
+  charge.setTo(charge.bytes() - rows.bytes() - rows.size());
+  return found;
+}
+
 CompiledTransducer compileTransducer(const Transducer& transducer, SymbolTable& symbols, MemoryCharge& charge) {
   using TArc = CompiledTransducer::Arc;
   CompiledTransducer out;

@@ -83,6 +83,10 @@ struct CompiledTransducer {
 // OrvexGeneralError "Incompatible objects" for a transducer or another kind.
 CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge);
 
+// The symbols (never Epsilon) on the transitions reachable from the
+// automaton's initial states, useful or not, as ids of the table.
+std::vector<std::uint32_t> reachableSymbols(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge);
+
 // The transducer's arcs, numbered through the same table.
 CompiledTransducer compileTransducer(const Transducer& transducer, SymbolTable& symbols, MemoryCharge& charge);
 

@@ -8,15 +8,19 @@
 
 namespace orvex::decide {
 
-Delays::Delays(MemoryCharge& charge) : charge_(charge), leads_(2) {}
+Delays::Delays(MemoryCharge& charge, std::optional<std::size_t> longestWord)
+    : charge_(charge),
+      maxLength_(longestWord ? *longestWord : kMaxLength),
+      maxDelays_(longestWord ? std::size_t{UINT32_MAX} : kMaxDelays),
+      leads_(2) {}
 
 std::uint32_t Delays::idOf(Lead lead) {
-  if (lead.symbols.size() > kMaxLength) throw DelayTooLong{};
+  if (lead.symbols.size() > maxLength_) throw DelayTooLong{};
   std::string key(1, static_cast<char>(lead.ahead));
   key.append(reinterpret_cast<const char*>(lead.symbols.data()), lead.symbols.size() * sizeof(std::uint32_t));
   const auto found = ids_.find(key);
   if (found != ids_.end()) return found->second;
-  if (leads_.size() >= kMaxDelays) throw DelayTooLong{};
+  if (leads_.size() >= maxDelays_) throw DelayTooLong{};
   charge_.add(2 * key.size() + 128);
   const auto id = static_cast<std::uint32_t>(leads_.size());
   ids_.emplace(std::move(key), id);

@@ -125,4 +125,13 @@ std::vector<LengthRange> lengthShifts(const CompiledTransducer& t) {
   return out;
 }
 
+std::optional<std::size_t> longestWord(const CompiledAutomaton& automaton, const std::vector<LengthRange>& remaining) {
+  std::size_t longest = 0;
+  for (std::uint32_t i : automaton.initial) {
+    if (remaining[i].high >= LengthRange::kInfinity) return std::nullopt;
+    longest = std::max(longest, static_cast<std::size_t>(std::max<std::int64_t>(remaining[i].high, 0)));
+  }
+  return longest;
+}
+
 }  // namespace orvex::decide

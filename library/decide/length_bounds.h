@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "decide/compiled.h"
@@ -30,6 +31,10 @@ struct LengthRange {
 
 // For each state, the lengths of the words leading from it to a final state.
 std::vector<LengthRange> remainingLengths(const CompiledAutomaton& automaton);
+
+// The longest word of the automaton's language (every state useful), given
+// its remaining lengths; none when the language is infinite.
+std::optional<std::size_t> longestWord(const CompiledAutomaton& automaton, const std::vector<LengthRange>& remaining);
 
 // For each transducer state, the values of |input| - |output| over the runs
 // from it to a final state (the full range when the transducer is too large

@@ -132,7 +132,9 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
   const auto promising = [&](std::uint32_t p, std::uint32_t t, std::uint32_t q) {
     return liveOut.live(t, q) && lengthsAgree(inputLengths[p], shifts[t], outputLengths[q]);
   };
-  Delays delays(ops.charge);
+  const std::optional<std::size_t> longestIn = longestWord(a, inputLengths);
+  const std::optional<std::size_t> longestOut = longestWord(b, outputLengths);
+  Delays delays(ops.charge, longestIn && longestOut ? std::optional(std::max(*longestIn, *longestOut)) : std::nullopt);
   SearchSpace<4> space(ops.charge);  // (input state, transducer state, output state, delay)
   TwoOrders order(ops.charge);
   std::uint32_t found = kNoParent;  // the accepting tuple of the witness, once found
@@ -212,7 +214,7 @@ class SharedOutputSearch {
         lengths_(remainingLengths(ops_.automaton)),
         shifts_(lengthShifts(ops_.transducer)),
         byOutput_(arcsByOutput(ops_.transducer)),
-        delays_(ops_.charge),
+        delays_(ops_.charge, longestWord(ops_.automaton, lengths_)),
         space_(ops_.charge),
         order_(ops_.charge) {
     // Arc numbers share their move parts with kStill and kSwapped.

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "fa/fa_internal.h"
 #include "fl/adfa.h"
@@ -15,7 +15,6 @@ namespace orvex {
 
 namespace {
 
-constexpr std::size_t kCheckEvery = 4096;
 
 // Whether the DFA has no cycle (self-loops included): repeatedly remove the
 // states whose successors are all removed; a cycle leaves states behind.
@@ -23,8 +22,9 @@ bool acyclicP(const DFA& automaton) {
   const std::size_t n = automaton.size();
   std::vector<std::size_t> pending(n, 0);           // state -> successors not yet removed
   std::vector<std::vector<std::size_t>> sources(n);  // state -> sources of its incoming transitions
+  WorkTicker ticker;
   for (std::size_t s = 0; s < n; ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     for (const SymbolTarget& entry : automaton.delta[s]) {
       ++pending[s];
       sources[entry.target].push_back(s);
@@ -36,7 +36,8 @@ bool acyclicP(const DFA& automaton) {
   }
   std::size_t removed = 0;
   while (!ready.empty()) {
-    if (++removed % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
+    ++removed;
     const std::size_t s = ready.back();
     ready.pop_back();
     for (std::size_t source : sources[s]) {
@@ -87,8 +88,9 @@ void ADFA::complete(const StateName& dead) {
   Minimal = false;
   std::vector<const std::string*> present;  // symbols of one row, sorted
   std::vector<const std::string*> missing;  // symbols of Sigma absent from the row
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     present.clear();
     missing.clear();
     for (const SymbolTarget& entry : delta[s]) present.push_back(&entry.symbol);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "fl/fl.h"
 #include "fl/fl_builder.h"
 
@@ -21,7 +21,6 @@ namespace {
 
 using detail::AcyclicBuilder;
 
-constexpr std::size_t kCheckEvery = 256;  // words between interruption checks
 
 // The register of finished states, keyed by finality and transitions.
 // Registered states never change afterwards, so their keys can be read from
@@ -157,9 +156,9 @@ std::shared_ptr<ADFA> FL::trieFA() const {
   reserveForWords(store, Words);
   store.addState();
   std::vector<std::uint32_t> ids;
-  std::size_t count = 0;
+  WorkTicker ticker;
   for (const Word& word : Words) {
-    if (++count % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(word.size() + 1);
     symbolIds(store, word, ids);
     const auto [state, read] = longestPrefix(store, ids);
     appendChain(store, state, ids, read);
@@ -181,9 +180,9 @@ std::shared_ptr<ADFA> FL::MADFA() const {
   Register registered(store);
   std::vector<std::uint32_t> ids;
   std::vector<std::uint32_t> path;
-  std::size_t count = 0;
+  WorkTicker ticker;
   for (const Word& word : Words) {
-    if (++count % kCheckEvery == 0) checkInterrupt();
+    ticker.tick(word.size() + 1);
     symbolIds(store, word, ids);
     const auto [state, read] = longestPrefix(store, ids);
     if (store.hasEdges(state)) replaceOrRegister(store, registered, state, path);

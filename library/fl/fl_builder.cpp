@@ -9,7 +9,7 @@
 #include <bit>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "fl/adfa.h"
 
 namespace orvex::detail {
@@ -17,7 +17,6 @@ namespace orvex::detail {
 namespace {
 
 constexpr std::uint64_t kAllSet = ~std::uint64_t{0};
-constexpr std::size_t kCheckEvery = 4096;
 
 }  // namespace
 
@@ -131,8 +130,9 @@ std::shared_ptr<ADFA> AcyclicBuilder::build(const SymbolSet& sigma) const {
   adfa->delta.resize(adfa->size());
   adfa->Sigma = sigma;
   for (std::uint32_t id = 0; id < symbols_.count(); ++id) adfa->Sigma.insert(symbols_.symbol(id));
+  WorkTicker ticker;
   for (std::size_t s = 0; s < states_.size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     if (states_[s].removed) continue;
     const std::size_t index = newIndex[s];
     DFAStateDelta& row = adfa->delta[index];

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "fl/fl.h"
 
@@ -13,7 +13,6 @@ namespace orvex {
 
 namespace {
 
-constexpr std::size_t kCheckEvery = 4096;
 
 SymbolSet unionOf(const SymbolSet& a, const SymbolSet& b) {
   SymbolSet out = a;
@@ -41,15 +40,17 @@ void FL::addWord(const Word& word) {
 }
 
 void FL::addWords(const std::vector<Word>& words) {
+  WorkTicker ticker;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     addWord(words[i]);
   }
 }
 
 void FL::addWords(const std::vector<std::string>& words) {
+  WorkTicker ticker;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     addWord(Word(words[i]));
   }
 }

@@ -11,14 +11,13 @@
 #include <numeric>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "fl/adfa.h"
 
 namespace orvex {
 
 namespace {
 
-constexpr std::size_t kCheckEvery = 4096;
 
 // The states reachable from the initial state, plus the dead state.
 std::vector<char> reachableMarks(const DFA& automaton, std::size_t dead) {
@@ -27,9 +26,9 @@ std::vector<char> reachableMarks(const DFA& automaton, std::size_t dead) {
   if (!automaton.Initial) return seen;
   std::vector<std::size_t> stack{*automaton.Initial};  // each state enters once
   seen[*automaton.Initial] = 1;
-  std::size_t steps = 0;
+  WorkTicker ticker;
   while (!stack.empty()) {
-    if (++steps % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t s = stack.back();
     stack.pop_back();
     for (const SymbolTarget& entry : automaton.delta[s]) {
@@ -46,8 +45,9 @@ std::vector<char> reachableMarks(const DFA& automaton, std::size_t dead) {
 std::vector<std::size_t> denseTargets(const DFA& automaton, const std::vector<std::string>& symbols) {
   const std::size_t k = symbols.size();
   std::vector<std::size_t> next(automaton.size() * k, NoIndex);
+  WorkTicker ticker;
   for (std::size_t s = 0; s < automaton.size(); ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     for (const SymbolTarget& entry : automaton.delta[s]) {
       const auto at = std::lower_bound(symbols.begin(), symbols.end(), entry.symbol);
       if (at != symbols.end() && *at == entry.symbol) {
@@ -77,8 +77,9 @@ ADFARanks ADFA::evalRank() const {
   std::vector<std::size_t> pending(n, 0);  // state -> distinct successors not yet ranked
   std::vector<std::size_t> stamp(n, NoIndex);  // target -> last source that counted it
   std::size_t toRank = 0;
+  WorkTicker ticker;
   for (std::size_t s = 0; s < n; ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     if (!reachable[s]) continue;
     ++toRank;
     if (s == *Dead) continue;  // its loops are ignored
@@ -96,7 +97,7 @@ ADFARanks ADFA::evalRank() const {
   }
   std::size_t ranked = 0;
   while (!level.empty()) {
-    checkInterrupt();
+    ticker.tick(level.size());
     ranked += level.size();
     std::vector<std::size_t> next;
     for (std::size_t s : level) {
@@ -130,9 +131,10 @@ std::shared_ptr<ADFA> ADFA::minimal() {
 
   std::vector<std::size_t> signatures;  // width values per state of the rank
   std::vector<std::size_t> order;       // positions in the rank, sorted by signature
+  WorkTicker ticker;
   for (long long r = 0; r <= ranks.maxRank(); ++r) {
-    checkInterrupt();
     const std::vector<std::size_t>& states = ranks.rank(r);
+    ticker.tick(states.size() + 1);
     signatures.assign(states.size() * width, 0);
     for (std::size_t p = 0; p < states.size(); ++p) {
       const std::size_t s = states[p];

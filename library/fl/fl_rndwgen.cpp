@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/random.h"
 #include "common/symbols.h"
 #include "fl/adfa.h"
@@ -17,7 +17,6 @@ namespace orvex {
 
 namespace {
 
-constexpr std::size_t kCheckEvery = 4096;
 
 // A non-negative count as mantissa * 2^exponent, mantissa 0 or in [0.5, 1):
 // the exponent is a 64-bit integer, so no count of any automaton overflows.
@@ -85,8 +84,9 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
   for (std::size_t f : minimal->Final) final_[f] = 1;
   std::vector<std::size_t> allStart(n + 1, 0);
   std::vector<Edge> all;
+  WorkTicker ticker;
   for (std::size_t s = 0; s < n; ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     allStart[s] = all.size();
     for (const SymbolTarget& entry : minimal->delta[s]) {
       const auto at = std::lower_bound(symbols_.begin(), symbols_.end(), entry.symbol);
@@ -101,7 +101,7 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
   // The dead state (rank -1) has no words.
   std::vector<std::uint64_t> exactWords(n, 0);
   for (long long r = 0; r <= ranks.maxRank() && exact_; ++r) {
-    checkInterrupt();
+    ticker.tick(ranks.rank(r).size() + 1);
     for (std::size_t s : ranks.rank(r)) {
       std::uint64_t sum = 0;
       for (std::size_t e = allStart[s]; e < allStart[s + 1] && exact_; ++e) {
@@ -118,7 +118,7 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
   if (!exact_) {
     scaledWords.assign(n, ScaledCount{});
     for (long long r = 0; r <= ranks.maxRank(); ++r) {
-      checkInterrupt();
+      ticker.tick(ranks.rank(r).size() + 1);
       for (std::size_t s : ranks.rank(r)) {
         ScaledCount sum;
         for (std::size_t e = allStart[s]; e < allStart[s + 1]; ++e) {
@@ -136,7 +136,7 @@ RndWGen::RndWGen(const std::shared_ptr<ADFA>& automaton) {
   rowStart_.assign(n + 1, 0);
   if (!exact_) stopChance_.assign(n, 0);
   for (std::size_t s = 0; s < n; ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     rowStart_[s] = edges_.size();
     long double share = 0;
     for (std::size_t e = allStart[s]; e < allStart[s + 1]; ++e) {
@@ -207,8 +207,9 @@ Word RndWGen::next(std::mt19937_64& engine) {
   std::size_t state = initial_;
   // Every step moves to a lower rank, so the walk ends within the
   // automaton's depth.
+  WorkTicker ticker;
   while (true) {
-    if ((picked.size() + 1) % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     if (final_[state]) {
       const bool stop = exact_ ? std::uniform_int_distribution<std::uint64_t>(1, words_[state] + 1)(engine) == 1
                                : unitDraw(engine) < stopChance_[state];

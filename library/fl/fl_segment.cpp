@@ -2,7 +2,7 @@
 // length, as a chain of states where each state passes to the next on every
 // symbol. Tested by tests/library/fl_adfa_test.cpp.
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "fl/adfa.h"
 
@@ -13,7 +13,6 @@ namespace {
 // Largest chain accepted, counted in transitions (states when the alphabet is
 // empty): a few hundred megabytes at most.
 constexpr std::size_t kMaxSegmentTransitions = std::size_t{1} << 23;
-constexpr std::size_t kCheckEvery = 4096;
 
 }  // namespace
 
@@ -31,8 +30,9 @@ std::shared_ptr<ADFA> sigmaInitialSegment(const SymbolSet& alphabet, std::size_t
   segment->delta.resize(states);
   segment->Sigma = alphabet;
   segment->setInitial(0);
+  WorkTicker ticker;
   for (std::size_t i = 0; i < length; ++i) {
-    if (i % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     DFAStateDelta& row = segment->delta[i];
     row.reserve(alphabet.size());
     for (const std::string& symbol : alphabet) row.push_back(SymbolTarget{symbol, i + 1});

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "prax/zeta.h"
 
 namespace orvex {
@@ -50,8 +50,9 @@ double Dirichlet::average() const {
 
 double Dirichlet::sum(std::int64_t n) const {
   double total = 0.0;
+  WorkTicker ticker;
   for (std::int64_t i = d_; i <= n; ++i) {
-    if ((i & 0xFFF) == 0) checkInterrupt();
+    ticker.tick();
     total += weight(i);
   }
   return total / zetaT_;

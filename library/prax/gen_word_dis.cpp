@@ -16,6 +16,7 @@
 
 #include "common/errors.h"
 #include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/random.h"
 
 namespace orvex {
@@ -52,8 +53,9 @@ std::int64_t GenWordDis::computeMaxLength(double e) const {
     // reaching 1 - e/2, so the sum would not end.
     double mass = pd_->f(0);
     length = 1;
+    WorkTicker ticker;
     while (mass + half < 1.0 && length <= MAX_SAMPLER_LENGTH) {
-      if ((length & 0xFFF) == 0) checkInterrupt();
+      ticker.tick();
       mass += pd_->f(length);
       ++length;
     }
@@ -67,8 +69,9 @@ std::int64_t GenWordDis::computeMaxLength(double e) const {
 
 bool GenWordDis::drawsSomeWordP() const {
   // The empty word is never drawn; below least_length every probability is 0.
+  WorkTicker ticker;
   for (std::int64_t n = std::max<std::int64_t>(1, pd_->least_length()); n < max_length_; ++n) {
-    if ((n & 0xFFF) == 0) checkInterrupt();
+    ticker.tick();
     if (pd_->f(n) > 0) return true;
   }
   return false;
@@ -79,8 +82,9 @@ void GenWordDis::precompute() {
   tableCharge_.add(static_cast<std::size_t>(max_length_) * sizeof(double));
   std::vector<double> table(static_cast<std::size_t>(max_length_));
   double cumulative = 0.0;
+  WorkTicker ticker;
   for (std::int64_t i = 1; i < max_length_; ++i) {
-    if ((i & 0xFFF) == 0) checkInterrupt();
+    ticker.tick();
     cumulative += pd_->f(i);
     table[static_cast<std::size_t>(i - 1)] = cumulative;
   }
@@ -113,8 +117,9 @@ std::optional<Word> GenWordDis::next() {
   std::vector<std::string> symbols;
   symbols.reserve(static_cast<std::size_t>(length));
   const auto last = static_cast<std::int64_t>(sigma_.size()) - 1;
+  ticker_.tick();
   for (std::int64_t i = 0; i < length; ++i) {
-    if ((i & 0xFFF) == 0) checkInterrupt();
+    ticker_.tick();
     symbols.push_back(sigma_[static_cast<std::size_t>(uniformInt(0, last))]);
   }
   return Word(std::move(symbols));

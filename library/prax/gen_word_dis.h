@@ -65,6 +65,7 @@ class GenWordDis {
   std::int64_t n_tries_;                     // sample size of a test: ceil(9.53206 / e)
   std::int64_t max_length_;                  // lengths 1 .. max_length - 1 are drawn; one has positive probability
   MemoryCharge tableCharge_;                 // the bytes of dist_, once built
+  WorkTicker ticker_;                        // counts the draws and their symbols
   std::optional<std::vector<double>> dist_;  // entry i: P(length 1 .. i + 1); last entry 1; max_length entries
 };
 

@@ -1,16 +1,18 @@
 // The randomized maximality and universality tests and their indices.
 //
-// The coverage automaton of L under T is built once per call from two images
-// (fast input products projected to their outputs) and two unions, with no
-// determinization; the test then spends the sampler's n_tries draws on
-// membership tests, which share the work of common prefixes
-// (prax_maximal_membership.h), and stops at the first rejected word. For
-// error correction the clash relation T;T^-1 is symmetric, so one image of it
-// serves for both directions. Randomness comes from the sampler, which uses
+// The maximality test checks each of the sampler's n_tries draws by a
+// membership search of that word against L, T(L) and T^-1(L) on the compiled
+// forms (decide/coverage.h) and stops at the first word outside all three.
+// The indices build the coverage automaton once from two images and two
+// unions, with no determinization, and share the work of common prefixes
+// across draws (prax_maximal_membership.h). For error correction the clash
+// relation T;T^-1 is symmetric, so one image of it serves both directions. Randomness comes from the sampler, which uses
 // the thread's generator.
 // Tested by tests/library/prax_maximal_test.cpp.
 #include "prax/prax_maximal.h"
 
+#include "common/budget.h"
+#include "decide/coverage.h"
 #include "prax/prax_maximal_membership.h"
 
 namespace orvex {
@@ -41,16 +43,29 @@ std::optional<Word> prax_univ_nfa(GenWordDis& g, const FA& a, [[maybe_unused]] b
 
 namespace {
 
-std::optional<Word> firstUncovered(GenWordDis& g, const std::shared_ptr<NFA>& coverage, bool debug) {
-  coverage->trim();
-  return prax_univ_nfa(g, *coverage, debug);
+// The first of the sampler's draws outside the coverage, each checked by a
+// membership search on the compiled language and relation: no coverage
+// automaton is built, so a test costs the input and the draws.
+std::optional<Word> firstUncovered(GenWordDis& g, decide::CoverageMembership& coverage) {
+  // Over no symbols the only word is the empty one, which the sampler never
+  // draws: it is tested instead, so the answer is not a yes untested.
+  if (g.sigma().empty()) return coverage.coversP({}) ? std::nullopt : std::optional<Word>(Word());
+  const std::int64_t draws = g.prax_parameters().first;
+  WorkTicker ticker;
+  for (std::int64_t i = 0; i < draws; ++i) {
+    std::optional<Word> word = g.next();
+    ticker.tick(word ? word->data.size() + 1 : 1);
+    if (word && !coverage.coversP(word->data)) return word;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const SFT& transducer,
-                                     bool debug) {
-  return firstUncovered(g, coverageAutomaton(transducer, a), debug);
+                                     [[maybe_unused]] bool debug) {
+  decide::CoverageMembership coverage(transducer, *a);
+  return firstUncovered(g, coverage);
 }
 
 double unive_index(GenWordDis& g, const FA& aut) {
@@ -69,8 +84,13 @@ double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const SFT
 }
 
 std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const IPTProp& prop,
-                                     bool debug) {
-  return firstUncovered(g, coverageAutomaton(prop, a), debug);
+                                     [[maybe_unused]] bool debug) {
+  const std::shared_ptr<SFT> channel = prop.standardAut();
+  if (dynamic_cast<const ErrCorrectProp*>(&prop) == nullptr) return prax_maximal_nfa(g, a, *channel);
+  // Two words clash when the channel can turn both into one word: a relation
+  // that is its own inverse.
+  decide::CoverageMembership coverage(*channel->composition(channel->inverse()), *a, true);
+  return firstUncovered(g, coverage);
 }
 
 double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const IPTProp& prop) {

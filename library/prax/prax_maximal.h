@@ -40,8 +40,10 @@ std::shared_ptr<NFA> coverageAutomaton(const IPTProp& prop, const std::shared_pt
 // that are none count as draws), or none.
 std::optional<Word> prax_univ_nfa(GenWordDis& g, const FA& a, bool debug = false);
 
-// A word that can be added to the language of `a`: prax_univ_nfa of the
-// trimmed coverage automaton. None means approximately maximal.
+// A word that can be added to the language of `a`: the first of the
+// sampler's draws outside the coverage, or, when the sampler has no symbol to
+// draw, the empty word when the coverage misses it. None means
+// approximately maximal.
 std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a, const SFT& transducer,
                                      bool debug = false);
 

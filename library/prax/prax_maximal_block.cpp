@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/budget.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
 #include "common/random.h"
 #include "common/symbols.h"
 #include "prax/prax_maximal.h"
@@ -63,8 +63,9 @@ std::vector<std::string> drawBlockWord(const BlockSample& sample) {
 // Whether `tested` accepts every one of the sample's draws.
 bool acceptsAllDraws(const BlockSample& sample, const FA& tested) {
   MembershipTester membership(tested);
+  WorkTicker ticker;
   for (std::int64_t i = 0; i < sample.draws; ++i) {
-    checkInterrupt();
+    ticker.tick(sample.length + 1);
     if (!membership.acceptsP(drawBlockWord(sample))) return false;
   }
   return true;
@@ -74,8 +75,9 @@ bool acceptsAllDraws(const BlockSample& sample, const FA& tested) {
 double acceptedShare(const BlockSample& sample, const FA& tested) {
   MembershipTester membership(tested);
   std::int64_t accepted = 0;
+  WorkTicker ticker;
   for (std::int64_t i = 0; i < sample.draws; ++i) {
-    checkInterrupt();
+    ticker.tick(sample.length + 1);
     if (membership.acceptsP(drawBlockWord(sample))) ++accepted;
   }
   return static_cast<double>(accepted) / static_cast<double>(sample.draws);

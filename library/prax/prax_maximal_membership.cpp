@@ -13,14 +13,13 @@
 
 #include "codes/codes_construct_words.h"
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "transducers/transducers.h"
 
 namespace orvex {
 namespace {
 
-constexpr std::size_t kCheckEvery = 4096;
 
 }  // namespace
 
@@ -47,8 +46,9 @@ void MembershipTester::flatten(const NFA& nfa) {
   for (std::size_t f : nfa.Final) final_[f] = 1;
   epsilonStart_.assign(1, 0);
   arcStart_.assign(1, 0);
+  WorkTicker ticker;
   for (std::size_t s = 0; s < n; ++s) {
-    if (s % kCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t rowBegin = arcs_.size();
     for (const LabelTargets& entry : nfa.delta[s]) {
       if (entry.label == Epsilon) {
@@ -87,8 +87,9 @@ void MembershipTester::startGeneration() {
 }
 
 void MembershipTester::closeScratch() {
+  WorkTicker ticker;
   for (std::size_t pos = 0; pos < scratch_.size(); ++pos) {
-    if (pos % kCheckEvery == kCheckEvery - 1) checkInterrupt();
+    ticker.tick();
     const std::uint32_t s = scratch_[pos];
     for (std::size_t k = epsilonStart_[s]; k < epsilonStart_[s + 1]; ++k) {
       const std::uint32_t t = epsilonTargets_[k];

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 
 namespace orvex::detail {
@@ -75,8 +75,9 @@ FlatAutomaton flattenAutomaton(const NFA& a, const LabelTable& labels, bool epsi
   out.rowStart.reserve(n + 1);
   out.rowStart.push_back(0);
   const std::uint32_t eps = labels.epsilon();
+  WorkTicker ticker;
   for (std::size_t s = 0; s < n; ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t first = out.groups.size();
     bool hasEpsilon = false;
     for (const LabelTargets& entry : a.delta[s]) {
@@ -113,8 +114,9 @@ FlatTransducer flattenTransducer(const Transducer& t, const LabelTable& labels, 
   out.arcs.reserve(t.countTransitions() + (epsilonLoops ? n : 0));
   const std::uint32_t eps = labels.epsilon();
   std::vector<std::tuple<std::uint32_t, std::uint32_t, std::size_t>> row;  // (key, other, target), reused
+  WorkTicker ticker;
   for (std::size_t s = 0; s < n; ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     row.clear();
     for (const TransducerArc& arc : t.delta[s]) {
       const std::uint32_t in = labels.id(arc.input);

@@ -18,9 +18,6 @@
 
 namespace orvex::detail {
 
-// How many loop steps pass between two interruption checks.
-inline constexpr std::size_t kTransducerCheckEvery = 4096;
-
 // A label written between single quotes, backslash and quote escaped.
 std::string quotedLabel(const std::string& label);
 

@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "common/word_utils.h"
 #include "transducers/transducers.h"
@@ -20,7 +20,6 @@
 
 namespace orvex {
 
-using detail::kTransducerCheckEvery;
 
 namespace {
 
@@ -122,8 +121,9 @@ void Transducer::_normalizeRow(TransducerRow& row) {
 }
 
 void Transducer::_normalizeRows() {
+  WorkTicker ticker;
   for (std::size_t s = 0; s < delta.size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     _normalizeRow(delta[s]);
   }
 }
@@ -242,8 +242,9 @@ void Transducer::_deleteRefInDelta(std::size_t source, const std::string& label,
 void Transducer::deleteState(std::size_t index) {
   _checkIndex(index);
   delta[index].clear();
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     dropTarget(delta[s], index, nullptr);
   }
   _deleteRefInitial(index);
@@ -259,8 +260,9 @@ void Transducer::deleteStates(const std::vector<std::size_t>& indices) {
   }
   const std::vector<std::size_t> newIndexOf = _removeStatesFromBase(doomed);
   std::vector<TransducerRow> rebuilt(size());
+  WorkTicker ticker;
   for (std::size_t s = 0; s < newIndexOf.size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     if (newIndexOf[s] == NoIndex) continue;
     TransducerRow& row = rebuilt[newIndexOf[s]];
     row.reserve(delta[s].size());
@@ -401,8 +403,9 @@ std::shared_ptr<SFT> GFT::toSFT() {
   sft->_copyFrame(*this);
   // A word label becomes a chain of symbol transitions through new states;
   // the shorter side is padded with Epsilon.
+  WorkTicker ticker;
   for (std::size_t p = 0; p < size(); ++p) {
-    if (p % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     for (const TransducerArc& arc : delta[p]) {
       const std::vector<std::string> in = arc.input == Epsilon ? std::vector<std::string>{} : symbolsOf(arc.input);
       const std::vector<std::string> out =
@@ -444,8 +447,9 @@ std::shared_ptr<SFT> SFT::rebuiltCopy() const {
     if (copied[s] == NoIndex) copied[s] = copy->addState(stateName(s));
     return copied[s];
   };
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     for (const TransducerArc& arc : delta[s]) {
       const std::size_t p = stateOf(s);
       const std::size_t q = stateOf(arc.target);

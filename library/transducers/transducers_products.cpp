@@ -17,7 +17,7 @@
 #include <typeinfo>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "fl/fl.h"
 #include "transducers/transducers.h"
@@ -28,7 +28,6 @@ namespace orvex {
 using detail::FlatAutomaton;
 using detail::FlatTransducer;
 using detail::forEachCommonLabel;
-using detail::kTransducerCheckEvery;
 using detail::LabelTable;
 
 namespace {
@@ -388,8 +387,9 @@ std::shared_ptr<NFA> projection(const SFT& t, const SymbolSet& sigma, AddArc add
   nfa->Sigma = sigma;
   nfa->Initial = t.Initial;
   nfa->Final = t.Final;
+  WorkTicker ticker;
   for (std::size_t s = 0; s < t.size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     NFAStateDelta& row = nfa->delta[s];
     for (const TransducerArc& arc : t.delta[s]) addArc(row, arc);
   }

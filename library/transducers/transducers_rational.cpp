@@ -8,14 +8,13 @@
 // constructions are linear (plus a sort per row).
 // Tested by tests/library/transducers_model_test.cpp.
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "transducers/transducers.h"
 #include "transducers/transducers_internal.h"
 
 namespace orvex {
 
-using detail::kTransducerCheckEvery;
 
 namespace {
 
@@ -32,8 +31,9 @@ class TaggedCopy {
 
   // Every operand transition, sources in index order; rows are left unordered.
   void copyArcs() {
+    WorkTicker ticker;
     for (std::size_t s = 0; s < from_.size(); ++s) {
-      if (s % kTransducerCheckEvery == 0) checkInterrupt();
+      ticker.tick();
       for (const TransducerArc& arc : from_.delta[s]) {
         const std::size_t p = stateOf(s);
         const std::size_t q = stateOf(arc.target);
@@ -70,8 +70,9 @@ std::shared_ptr<SFT> SFT::inverse() const {
   result->_copyFrame(*this);
   result->Sigma = Output;
   result->Output = Sigma;
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     for (const TransducerArc& arc : delta[s]) result->delta[s].push_back(TransducerArc{arc.output, arc.input, arc.target});
   }
   result->_normalizeRows();
@@ -85,8 +86,9 @@ std::shared_ptr<SFT> SFT::reversal() const {
   result->Output = Sigma;
   result->Initial = Final;
   result->Final = Initial;
+  WorkTicker ticker;
   for (std::size_t s = 0; s < size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     for (const TransducerArc& arc : delta[s]) {
       result->delta[arc.target].push_back(TransducerArc{arc.output, arc.input, s});
     }

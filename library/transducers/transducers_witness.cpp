@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "common/errors.h"
-#include "common/interrupt.h"
+#include "common/budget.h"
 #include "common/symbols.h"
 #include "common/word_utils.h"
 #include "fl/fl.h"
@@ -25,7 +25,6 @@
 namespace orvex {
 
 using detail::FlatTransducer;
-using detail::kTransducerCheckEvery;
 using detail::LabelTable;
 
 namespace {
@@ -79,7 +78,7 @@ Square buildSquare(const Transducer& t, const FlatTransducer& ft) {
   }
   // States are expanded in creation order, so each one's arcs are contiguous.
   for (std::size_t s = 0; s < square.states.size(); ++s) {
-    if (s % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const auto [i1, i2] = square.states[s];
     square.rowStart.push_back(square.arcs.size());
     square.final.push_back(t.finalP(i1) && t.finalP(i2));
@@ -123,9 +122,9 @@ std::vector<char> usefulSquareStates(const Square& square) {
       stack.push_back(s);
     }
   }
-  std::size_t steps = 0;
+  WorkTicker ticker;
   while (!stack.empty()) {
-    if (++steps % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t t = stack.back();
     stack.pop_back();
     for (std::size_t k = predStart[t]; k < predStart[t + 1]; ++k) {
@@ -198,8 +197,9 @@ class FunctionalitySearch {
         queue.push_back(s);
       }
     }
+    WorkTicker ticker;
     for (std::size_t head = 0; head < queue.size(); ++head) {
-      if (head % kTransducerCheckEvery == 0) checkInterrupt();
+      ticker.tick();
       const std::size_t s = queue[head];
       for (std::size_t k = square_.rowStart[s]; k < square_.rowStart[s + 1]; ++k) {
         const Square::Arc& arc = square_.arcs[k];
@@ -260,8 +260,9 @@ class FunctionalitySearch {
     std::vector<char> seen(n, 0);
     std::vector<std::size_t> queue{s};
     seen[s] = 1;
+    WorkTicker ticker;
     for (std::size_t head = 0; head < queue.size(); ++head) {
-      if (head % kTransducerCheckEvery == 0) checkInterrupt();
+      ticker.tick();
       const std::size_t u = queue[head];
       if (square_.final[u]) {
         std::vector<std::size_t> arcs;
@@ -336,8 +337,9 @@ WitnessPair SFT::nonEmptyW() const {
       queue.push_back(i);
     }
   }
+  WorkTicker ticker;
   for (std::size_t head = 0; head < queue.size(); ++head) {
-    if (head % kTransducerCheckEvery == 0) checkInterrupt();
+    ticker.tick();
     const std::size_t s = queue[head];
     if (finalP(s)) {
       std::vector<const TransducerArc*> arcs;

@@ -439,7 +439,9 @@ TEST(EndToEnd, MemoryLimitCoversReadingAndBuildingTheAutomaton) {
       // The budget holds for the whole process, within a fixed margin (the
       // program itself, its input and the allocator's slack); a sanitized
       // program keeps freed memory aside and has shadow memory besides.
-      if (!kSanitized) EXPECT_LT(refused.peakKiB, (4 + 64) * 1024);
+      if (!kSanitized) {
+        EXPECT_LT(refused.peakKiB, (4 + 64) * 1024);
+      }
     }
     EXPECT_EQ(runProgram(request("30", "1G")).out,
               "{\"result\":\"YES, the language satisfies the property\",\"proof\":\"\",\"isSatisfied\":true}\n");

@@ -291,16 +291,28 @@ TEST(DecideSearches, FactorizationsAgreeWithSardinasPatterson) {
   }
 }
 
-TEST(DecideSearches, LongDriftBetweenTheTapesTakesTheGeneralRoute) {
+TEST(DecideSearches, LongDriftBetweenTheTapes) {
   // Every word to itself, and a^n b to b: the input runs 70 symbols ahead of
-  // the output before the violation (a^70 b, b) shows.
+  // the output before the violation (a^70 b, b) shows. In a finite language a
+  // delay is bounded by the longest word, so the search itself finds it; in
+  // an infinite one it gives up past its bound and the general route answers.
   const auto t = sftOf(3, {{0, "a", "a", 0}, {0, "b", "b", 0}, {0, "a", Epsilon, 1}, {1, "a", Epsilon, 1}, {1, "b", "b", 2}},
                        {0}, {0, 2});
-  const auto language = regexNFA(std::string(70, 'a') + "b+b");
-  EXPECT_FALSE(decide::differentPairW(*t, *language).has_value());
-  const IPTProp property(t);
-  const Violation found = property.notSatisfiesW(language);
-  EXPECT_TRUE(validPairWitness(property, *language, found, true));
+  const struct {
+    std::string language;
+    bool searched;
+  } cases[] = {{std::string(70, 'a') + "b+b", true}, {std::string(70, 'a') + "a*b+b", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    const auto language = regexNFA(c.language);
+    const std::optional<WitnessPair> direct = decide::differentPairW(*t, *language);
+    EXPECT_EQ(direct.has_value(), c.searched);
+    const IPTProp property(t);
+    if (direct) {
+      EXPECT_TRUE(validPairWitness(property, *language, Violation{*direct}, true));
+    }
+    EXPECT_TRUE(validPairWitness(property, *language, property.notSatisfiesW(language), true));
+  }
 }
 
 // `count` random binary words of `shortest` to `longest` symbols, as a trie.

@@ -92,6 +92,43 @@ TEST(ApproximateMaximality, AnswersWithTheWindowDefaults) {
   }
 }
 
+TEST(ApproximateMaximality, NoSymbolToDrawTestsTheEmptyWord) {
+  // An automaton without transitions: the exact and the randomized test agree.
+  const struct {
+    const char* automaton;
+    const char* result;
+  } cases[] = {{"@NFA 1\nfoo", "No, the language is not maximal with respect to the property."},
+               {"@NFA 0 * 0", "Yes, the language is approximately maximal with respect to the property."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.automaton);
+    const ResultRecord record = get_response(windowRequest(4, 1, c.automaton, "", 1));
+    EXPECT_EQ(resultOf(record), c.result);
+    if (resultOf(record).rfind("No,", 0) == 0) {
+      EXPECT_EQ(proofOf(record), "Witness: The word '@epsilon' can be added to the language");
+      EXPECT_EQ(proofOf(get_response(windowRequest(2, 1, c.automaton, "", 1))), proofOf(record));
+    }
+  }
+}
+
+TEST(MaximalityRequests, InputAlteringTransducerRelatingAWordToItselfIsRefused) {
+  // Copies b*, or deletes one a: {ab} has the property, and the first word
+  // outside what it covers is the empty word, which the transducer relates
+  // to itself, so it cannot join.
+  const std::string copiesB = "@Transducer 0 1 * 0\n0 a @epsilon 1\n0 b b 0";
+  EXPECT_EQ(errorOf(get_response(windowRequest(2, 2, "ab", copiesB))),
+            "This is an input-preserving property, not an input-altering property.");
+  // The randomized test never offers such a word either.
+  for (int round = 0; round < 5; ++round) {
+    const ResultRecord record = get_response(windowRequest(4, 2, "ab", copiesB));
+    if (!errorOf(record).empty()) continue;
+    const std::string word = offeredWord(record);
+    EXPECT_NE(word.find('a'), std::string::npos) << word << " is related to itself";
+  }
+  // A trajectory never relates a word to itself: its offered word stands.
+  EXPECT_EQ(resultOf(get_response(windowRequest(2, 2, "ab", "1*0*"))),
+            "NO, the language is not maximal with respect to the property.");
+}
+
 const std::string kOneSubstitution = "@Transducer 0 1 * 0\n0 0 0 0\n0 1 1 0\n0 0 1 1\n0 1 0 1\n1 0 0 1\n1 1 1 1\n";
 // Identity, or delete the first symbol.
 const std::string kDeleteFirst =

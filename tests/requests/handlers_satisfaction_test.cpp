@@ -23,6 +23,9 @@ struct RefusalCase {
   std::string message;
 };
 
+// A label of two symbols: a general-form transducer, which has no products.
+const std::string kSeveralSymbols = "@Transducer 1 * 0\n0 ab @epsilon 1\n1 a a 1\n1 b b 1";
+
 TEST(SatisfactionRequests, RefusalsComeInTheirOrder) {
   RequestRecord noTransducerField = windowRequest(1, 2, "ab");
   noTransducerField.set("transducer_text", std::monostate{});
@@ -51,6 +54,12 @@ TEST(SatisfactionRequests, RefusalsComeInTheirOrder) {
        "This feature has not yet been implemented."},
       {"bad theta text", theta, "Theta appears to be incorrectly formatted."},
       {"theta with a general-form transducer", thetaGeneralForm, PROPERTY_INCORRECT_FORMAT},
+      {"input-altering general-form transducer", windowRequest(1, 2, "ab+aab", kSeveralSymbols),
+       PROPERTY_INCORRECT_FORMAT},
+      {"maximality, general-form transducer", windowRequest(2, 2, "ab+aab", kSeveralSymbols),
+       PROPERTY_INCORRECT_FORMAT},
+      {"detection, general-form transducer", windowRequest(1, 3, "ab+aab", kSeveralSymbols),
+       PROPERTY_INCORRECT_FORMAT},
       {"unknown property type", windowRequest(1, 9, "ab", "1*0*"),
        "Please select a valid property/question combination."},
       {"identity in an input-altering transducer", windowRequest(1, 2, "a+b", kPrefixTransducerNotAltering),

@@ -81,12 +81,13 @@ TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
   // searches cannot rule pairs out by length alone, and no word is a
   // subsequence of another), and of a block code over eight letters, far
   // enough from itself to detect three substitutions and correct two.
-  // Maximality is asked of a binary block code, which has every fixed
-  // property; large, since a typed list is read straight into its minimal
-  // automaton, on which the maximality searches are quick.
+  // Maximality is asked, under the identity, of a universal language whose
+  // subset automaton has 2^22 states: only a whole exploration shows that
+  // nothing can be added; the randomized test draws ten million words.
   const std::string manyLengths = manyWords(4000, 16, 32, 8);
   const std::string distantWords = manyWords(4000, 24, 24, 8);
-  const std::string blockCode = manyWords(100000, 24, 24);
+  const std::string universal = "(0+1)*0(0+1)^22+(0+1)*";
+  const std::string identity = "@Transducer 0 * 0\n0 0 0 0\n0 1 1 0";
   struct Row {
     const char* what;
     std::int64_t question, property;
@@ -100,15 +101,14 @@ TEST(TimeLimitedRequests, HeavyRequestsOfEveryKindTimeOutAndTheirWorkersStop) {
       {"error detection", 1, 3, substitutions(8, 3), 0, distantWords},
       {"error correction", 1, 4, substitutions(8, 2), 0, distantWords},
       {"theta", 1, 5, "(0+1)*", 0, manyLengths},
-      {"prefix maximality", 2, 1, "", 1, blockCode},
-      {"code maximality", 2, 1, "", 6, blockCode},
-      {"approximate maximality", 4, 1, "", 4, blockCode},
+      {"maximality", 2, 3, identity, 0, universal},
+      {"approximate maximality", 4, 3, identity, 0, universal},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     RequestRecord request = windowRequest(row.question, row.property, row.language, row.transducer, row.fixedType);
     request.set("theta_text", std::string("@Theta\n0 1\n1 0\n2 3\n3 2\n4 5\n5 4\n6 7\n7 6"));
-    request.set("epsilon", 0.00001);
+    request.set("epsilon", 0.000001);
     request.set("time_limit", std::int64_t{1});
     EXPECT_EQ(errorOf(get_response(request)), "The function timed out.");
     expectWorkerStopped();
