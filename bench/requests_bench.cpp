@@ -70,7 +70,8 @@ const std::string& grailTrieText() {
     const std::size_t headerEnd = orvex.find('\n');
     const std::string header = orvex.substr(0, headerEnd);  // "@NFA <finals> * 0"
     std::string out = "(START) |- 0\n" + orvex.substr(headerEnd + 1);
-    for (std::size_t pos = header.find(' '); pos < header.find(" *"); ) {
+    const std::size_t finalsEnd = header.find(" *");
+    for (std::size_t pos = header.find(' '); pos < finalsEnd;) {
       const std::size_t end = header.find(' ', pos + 1);
       out += header.substr(pos + 1, end - pos - 1) + " -| (FINAL)\n";
       pos = end;

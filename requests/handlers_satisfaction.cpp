@@ -191,7 +191,7 @@ ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
   } catch (const orvex::TypeError&) {
     return error(PROPERTY_INCORRECT_FORMAT);  // a general-form transducer (labels of several symbols)
   }
-  const std::shared_ptr<orvex::NFA> thetaAutomaton = apply_theta_antimorphism(automaton, theta);
+  const std::shared_ptr<orvex::FA> thetaAutomaton = theta_image(automaton, theta);
   // A word u of L related to theta(v) for a word v of L.
   const orvex::WitnessPair witness = orvex::decide::relatedPairW(*transducer, *automaton, *thetaAutomaton);
   if (witness.none()) return answer("YES, the language satisfies the theta-transducer property", "");

@@ -193,69 +193,73 @@ std::optional<TransducerText> parse_transducer_string(const std::optional<std::s
 
 namespace {
 
-// Calls `visit` with each line of the text (without its line break).
-template <typename Visit>
-void forEachLine(std::string_view text, Visit visit) {
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find('\n', start);
-    visit(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return;
-    start = end + 1;
-  }
-}
-
 enum class GrailLine { Start, Final, Transition };
 
-GrailLine grailLineKind(std::string_view trimmedLine) {
-  if (trimmedLine.starts_with("(START) |-")) return GrailLine::Start;
-  if (trimmedLine.ends_with("-| (FINAL)")) return GrailLine::Final;
+// The kind of a line, blanks around it ignored. Most lines are transitions,
+// told apart by their first and last characters alone.
+GrailLine grailLineKind(std::string_view line) {
+  const auto blank = [](char c) { return kBlanks.find(c) != std::string_view::npos; };
+  if (!line.empty() && line.front() != '(' && line.back() != ')' && !blank(line.front()) && !blank(line.back())) {
+    return GrailLine::Transition;
+  }
+  const std::string_view trimmed = strip_blanks_view(line);
+  if (trimmed.starts_with("(START) |-")) return GrailLine::Start;
+  if (trimmed.ends_with("-| (FINAL)")) return GrailLine::Final;
   return GrailLine::Transition;
 }
 
 }  // namespace
 
 std::string convertGrailToOrvex(std::string_view grailString) {
-  // First pass: the start and final names, and the checks; the second pass
-  // writes the transition lines straight after the heading.
+  // One pass: the start and final names and the checks, with the transition
+  // lines copied as they come, each run of consecutive ones in one piece; the
+  // heading is known only at the end.
   const std::string_view text = strip_blanks_view(grailString);
   NamesOnce starts;
-  NamesOnce finals(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  forEachLine(text, [&](std::string_view line) {
+  NamesOnce finals;
+  std::string body;  // the transition lines, joined by line breaks
+  body.reserve(text.size() + 16);
+  bool anyTransition = false;
+  std::size_t run = 0;  // where the current run of transition lines begins
+  const auto endRun = [&](std::size_t end) {  // the run ends before `end`, its line break excluded
+    if (run == end) return;
+    if (anyTransition) body += '\n';
+    body.append(text.substr(run, end - run - 1));
+    anyTransition = true;
+  };
+  for (std::size_t start = 0; start <= text.size();) {
     orvex::checkInterrupt();
-    const std::string_view tested = strip_blanks_view(line);
-    switch (grailLineKind(tested)) {
-      case GrailLine::Start: {
-        const auto fields = threeFields(tested);
+    const std::size_t found = text.find('\n', start);
+    const std::size_t end = found == std::string_view::npos ? text.size() : found;
+    const GrailLine kind = grailLineKind(text.substr(start, end - start));
+    if (kind != GrailLine::Transition) {
+      endRun(start);
+      const std::string_view tested = strip_blanks_view(text.substr(start, end - start));
+      const auto fields = threeFields(tested);
+      if (kind == GrailLine::Start) {
         if (!fields) throw util::IncorrectFormat("The Grail string has an improper start state.");
         starts.add((*fields)[2]);
-        break;
-      }
-      case GrailLine::Final: {
-        const auto fields = threeFields(tested);
+      } else {
         if (!fields) throw util::IncorrectFormat("The Grail string has an improper final state.");
         finals.add((*fields)[0]);
-        break;
       }
-      case GrailLine::Transition: break;
+      run = end + 1;
     }
-  });
+    start = end + 1;
+  }
+  endRun(text.size() + 1);
   if (starts.empty()) throw util::IncorrectFormat("The start state of the Grail string was not specified.");
   if (finals.empty()) throw util::IncorrectFormat("The final state of the Grail string was not specified.");
 
-  std::string out = "@NFA";
-  out.reserve(text.size() + 16);
-  for (std::string_view name : finals.names()) out.append(" ").append(name);
-  out += " *";
-  for (std::string_view name : starts.names()) out.append(" ").append(name);
-  out += '\n';
-  bool first = true;
-  forEachLine(text, [&](std::string_view line) {
-    if (grailLineKind(strip_blanks_view(line)) != GrailLine::Transition) return;
-    if (!first) out += '\n';
-    out.append(line);
-    first = false;
-  });
-  return out;
+  std::string heading = "@NFA";
+  for (std::string_view name : finals.names()) heading.append(" ").append(name);
+  heading += " *";
+  for (std::string_view name : starts.names()) heading.append(" ").append(name);
+  heading += '\n';
+  // The heading is no longer than the lines it comes from, which the body
+  // left out: it goes in front within the body's own room.
+  body.insert(0, heading);
+  return body;
 }
 
 }  // namespace vandrel

@@ -3,13 +3,17 @@
 // ends where the next pair does not fit. The image automaton is a relabelled,
 // reversed copy of the language automaton with initial and final states
 // swapped, read straight from the language's transitions (no intermediate
-// copy, no table per state).
+// copy, no table per state). A finite deterministic language with few enough
+// words has its image built as the minimal automaton of the words' images,
+// which the decision compiles faster than a reversed automaton.
 // Tested by tests/requests/util_theta_test.cpp.
 #include "requests/util_theta.h"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +23,7 @@
 #include "common/symbols.h"
 #include "fa/dfa.h"
 #include "fa/nfa.h"
+#include "fl/word_list.h"
 
 namespace vandrel {
 
@@ -190,6 +195,80 @@ std::shared_ptr<orvex::NFA> apply_theta_antimorphism(const std::shared_ptr<orvex
   // by addTransition, so every label stays in the alphabet.
   result->Sigma.insert(source->Sigma.begin(), source->Sigma.end());
   return result;
+}
+
+namespace {
+
+// Symbols of the enumerated words per transition of the automaton, at most:
+// past it the words are too many to list, and the general route is taken.
+constexpr std::size_t kSymbolsPerTransition = 64;
+
+// Lists the images of the words of an acyclic DFA, each read backwards, into
+// `images`; false when the automaton has a cycle, a symbol without a distinct
+// image, or more words than the bound allows.
+bool listImages(const orvex::DFA& dfa, const ThetaMap& theta, orvex::WordList& images) {
+  std::map<std::string, std::string> image;  // symbol -> image, over the automaton's symbols
+  std::set<std::string> used;
+  for (const std::string& symbol : dfa.Sigma) {
+    const auto found = theta.image.find(symbol);
+    if (found == theta.image.end() || !used.insert(found->second).second) return false;
+    image.emplace(symbol, found->second);
+  }
+  std::size_t transitions = 0;
+  for (const orvex::DFAStateDelta& row : dfa.delta) transitions += row.size();
+  const std::size_t bound = kSymbolsPerTransition * (transitions + 1);
+  if (!dfa.Initial) return true;
+
+  struct Step {
+    std::size_t state;
+    std::size_t next;  // the next arc of the state to follow
+  };
+  std::vector<Step> path{{*dfa.Initial, 0}};  // the states of the current word, one per symbol read
+  std::vector<const std::string*> word;        // the images of the current word's symbols
+  std::vector<char> onPath(dfa.size(), 0);
+  onPath[*dfa.Initial] = 1;
+  std::size_t listed = 0;
+  const auto listWord = [&] {
+    for (auto it = word.rbegin(); it != word.rend(); ++it) images.addSymbol(**it);
+    images.endWord();
+    listed += word.size() + 1;
+  };
+  if (dfa.finalP(*dfa.Initial)) listWord();
+  orvex::WorkTicker ticker;
+  while (!path.empty()) {
+    ticker.tick();
+    if (listed > bound) return false;
+    Step& top = path.back();
+    const orvex::DFAStateDelta& row = dfa.delta[top.state];
+    if (top.next == row.size()) {
+      onPath[top.state] = 0;
+      path.pop_back();
+      if (!word.empty()) word.pop_back();
+      continue;
+    }
+    const orvex::SymbolTarget& arc = row[top.next++];
+    if (onPath[arc.target]) return false;  // a cycle: not a finite list of words
+    onPath[arc.target] = 1;
+    word.push_back(&image.at(arc.symbol));
+    path.push_back(Step{arc.target, 0});
+    ++listed;
+    if (dfa.finalP(arc.target)) listWord();
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<orvex::FA> theta_image(const std::shared_ptr<orvex::FA>& aut, const ThetaMap& theta) {
+  if (const auto* dfa = dynamic_cast<const orvex::DFA*>(aut.get())) {
+    orvex::WordList images;
+    if (listImages(*dfa, theta, images)) {
+      std::shared_ptr<orvex::ADFA> image = images.minimalADFA();
+      image->Sigma.insert(aut->Sigma.begin(), aut->Sigma.end());
+      return image;
+    }
+  }
+  return apply_theta_antimorphism(aut, theta);
 }
 
 std::string reverse_theta_antimorphism(const std::string& word, const ThetaMap& theta) {

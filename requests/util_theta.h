@@ -36,6 +36,13 @@ ThetaMap parse_theta_str(std::string_view theta_str);
 // are dropped, empty-word transitions are kept (reversed).
 std::shared_ptr<orvex::NFA> apply_theta_antimorphism(const std::shared_ptr<orvex::FA>& aut, const ThetaMap& theta);
 
+// The same language, built the quick way when it can be: for a finite
+// language given deterministically, whose symbols all have distinct images
+// and whose words hold a few symbols per transition at most, the minimal
+// automaton of the words' images, gathered as a word list; otherwise
+// apply_theta_antimorphism.
+std::shared_ptr<orvex::FA> theta_image(const std::shared_ptr<orvex::FA>& aut, const ThetaMap& theta);
+
 // The word read backwards with each symbol replaced by its image (symbols
 // the map does not know stay as they are); the empty word stays "@epsilon".
 std::string reverse_theta_antimorphism(const std::string& word, const ThetaMap& theta);

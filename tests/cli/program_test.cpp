@@ -427,12 +427,13 @@ TEST(EndToEnd, MemoryLimitCoversReadingAndBuildingTheAutomaton) {
   for (const auto& [form, text] : largeAutomatonTexts()) {
     SCOPED_TRACE(form);
     const std::string file = folder.write(form + ".txt", text);
+    const auto request = [&](const char* timeLimit, const char* memoryLimit) {
+      return std::vector<std::string>{"--question",  "satisfaction", "--property",     "fixed",    "--fixed",
+                                      "prefix",      "--automaton",  file,             "--time-limit", timeLimit,
+                                      "--memory-limit", memoryLimit};
+    };
     for (const char* limit : {"0", "30"}) {  // the reading counts under a time limit and without one
-      const std::vector<std::string> request{"--question", "satisfaction", "--property", "fixed", "--fixed",
-                                             "prefix",     "--automaton", file,           "--time-limit", limit};
-      std::vector<std::string> small = request;
-      small.insert(small.end(), {"--memory-limit", "4M"});
-      const ProgramRun refused = runProgram(small);
+      const ProgramRun refused = runProgram(request(limit, "4M"));
       EXPECT_EQ(refused.status, 1);
       EXPECT_EQ(refused.out, noMemory);
       // The budget holds for the whole process, within a fixed margin (the
@@ -441,11 +442,9 @@ TEST(EndToEnd, MemoryLimitCoversReadingAndBuildingTheAutomaton) {
       if (!kSanitized) {
         EXPECT_LT(refused.peakKiB, (4 + 64) * 1024);
       }
-      std::vector<std::string> generous = request;
-      generous.insert(generous.end(), {"--memory-limit", "1G"});
-      EXPECT_EQ(runProgram(generous).out,
-                "{\"result\":\"YES, the language satisfies the property\",\"proof\":\"\",\"isSatisfied\":true}\n");
     }
+    EXPECT_EQ(runProgram(request("30", "1G")).out,
+              "{\"result\":\"YES, the language satisfies the property\",\"proof\":\"\",\"isSatisfied\":true}\n");
   }
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fa/dfa.h"
 #include "reex/reex.h"
 
 namespace vandrel {
@@ -44,6 +49,51 @@ TEST(ThetaImage, KeepsTheWordsWhoseRunsTakeEmptyWordMoves) {
   EXPECT_TRUE(image->evalWordP("ct"));
   EXPECT_FALSE(image->evalWordP("c"));
   EXPECT_FALSE(image->evalWordP("t"));
+}
+
+// Every word over the symbols up to the length, as symbol lists.
+std::vector<std::vector<std::string>> wordsUpTo(const std::vector<std::string>& symbols, std::size_t length) {
+  std::vector<std::vector<std::string>> words{{}};
+  for (std::size_t begin = 0, end = 1, k = 0; k < length; ++k, begin = end, end = words.size()) {
+    for (std::size_t w = begin; w < end; ++w) {
+      for (const std::string& symbol : symbols) {
+        auto longer = words[w];
+        longer.push_back(symbol);
+        words.push_back(std::move(longer));
+      }
+    }
+  }
+  return words;
+}
+
+TEST(ThetaImage, TheQuickRouteAcceptsWhatTheReversedAutomatonAccepts) {
+  // A typed list (a minimal DFA: the quick route), a cyclic language and a
+  // map giving two symbols one image (the general route), over DNA letters.
+  const ThetaMap dna = parse_theta_str("@Theta\nA T\nC G");
+  const ThetaMap merging = parse_theta_str("@Theta\nA T\nC T");
+  struct Case {
+    const char* language;
+    const ThetaMap& theta;
+  };
+  const Case cases[] = {
+      {"ACG+AAT+@epsilon+GGCA+ACG+T", dna}, {"A+CC+GTA", dna}, {"(AC)*G+T", dna}, {"AC+CA+GT", merging},
+  };
+  const std::vector<std::string> symbols{"A", "C", "G", "T"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::shared_ptr<orvex::FA> language = orvex::wordListAutomaton(c.language);
+    if (!language) language = orvex::str2regexp(c.language)->toNFA();
+    const auto quick = theta_image(language, c.theta);
+    const auto general = apply_theta_antimorphism(language, c.theta);
+    for (const auto& word : wordsUpTo(symbols, 5)) {
+      const auto known = [&](const orvex::FA& a) {
+        return std::all_of(word.begin(), word.end(), [&](const std::string& x) { return a.Sigma.count(x) != 0; });
+      };
+      const bool inQuick = known(*quick) && quick->evalWordP(word);
+      const bool inGeneral = known(*general) && general->evalWordP(word);
+      EXPECT_EQ(inQuick, inGeneral) << ::testing::PrintToString(word);
+    }
+  }
 }
 
 }  // namespace
