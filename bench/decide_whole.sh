@@ -16,6 +16,8 @@ runs=${2:-3}
 vandrel=$build/cli/vandrel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/whole_common.sh
+source bench/whole_common.sh
 
 # words KIND COUNT: one random word per line (fixed seeds): binary (length
 # 20), block (binary, length 48), dna (ACGT, length 20) or letters.
@@ -38,22 +40,6 @@ print("\n".join(sorted(out)))
 PY
 }
 
-# trie FILE < words: the trie as an Orvex NFA text.
-trie() {
-  python3 -c '
-import sys
-ids = {"": 0}; finals = []; lines = []
-for w in sys.stdin.read().split():
-    for k in range(1, len(w) + 1):
-        if w[:k] not in ids:
-            ids[w[:k]] = len(ids)
-            lines.append("%d %s %d" % (ids[w[:k-1]], w[k-1], ids[w[:k]]))
-    finals.append(str(ids[w]))
-print("@NFA " + " ".join(finals) + " * 0")
-print("\n".join(lines))
-'
-}
-
 # grail < trie: the same automaton in Grail form.
 grail() {
   python3 -c '
@@ -66,20 +52,11 @@ print("\n".join("%s -| (FINAL)" % f for f in finals))
 '
 }
 
-# one LABEL PROPERTY_ARGS... FILE: median wall seconds and peak MiB of RUNS runs.
+# one LABEL PROPERTY_ARGS... FILE: a satisfaction row of the table.
 # Options after the label's arguments (a time or memory limit) win.
 one() {
   local label=$1; shift
-  local times=() peak=0
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$vandrel" --question satisfaction --time-limit 600 "$@" >"$work/out" || true
-    read -r seconds kib < <(tail -n 1 "$work/time")
-    times+=("$seconds")
-    (( kib > peak )) && peak=$kib
-  done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  printf '%-44s %8s s %8d MiB  %s\n' "$label" "$median" $((peak / 1024)) "$(head -c 60 "$work/out")"
+  timed "$label" "$vandrel" --question satisfaction --time-limit 600 "$@"
 }
 
 for count in 10000 100000; do
