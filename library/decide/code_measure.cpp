@@ -10,7 +10,8 @@
 // whole number V(p) = measure(p) * k^h(p), that is [p final] * k^h(p) plus
 // V(q) * k^(h(p) - 1 - h(q)) over its arcs p -> q; the language's measure is
 // one exactly when V(start) = k^h(start). Numbers grow past 64 bits on long
-// words, so they are kept as little-endian vectors of 32-bit digits.
+// words, so they are kept as little-endian vectors of 32-bit digits; past a
+// few thousand bits the caller takes the subset search instead.
 // Tested by tests/library/decide_maximality_test.cpp.
 #include "decide/code_measure.h"
 
@@ -21,6 +22,9 @@ namespace orvex::decide {
 namespace {
 
 using Digits = std::vector<std::uint32_t>;  // little endian, no leading zero digit
+
+// The longest number the sum is worked out with, in bits.
+constexpr std::size_t kMostBits = 4096;
 
 void multiplySmall(Digits& x, std::uint64_t factor) {
   std::uint64_t carry = 0;
@@ -66,64 +70,31 @@ int compare(const Digits& x, const Digits& y) {
   return 0;
 }
 
-bool deterministicP(const CompiledAutomaton& a) {
-  if (a.initial.size() != 1) return false;
-  for (std::uint32_t s = 0; s < a.size(); ++s) {
-    const auto row = a.row(s);
-    // Rows are sorted by symbol: a repeated symbol sits next to its twin.
-    for (std::size_t k = 1; k < row.size(); ++k) {
-      if (row[k].symbol == row[k - 1].symbol) return false;
-    }
-  }
-  return true;
-}
-
-// States in reverse topological order (every state after its targets), or
-// empty when the automaton has a cycle.
-std::vector<std::uint32_t> targetsFirst(const CompiledAutomaton& a) {
-  const std::size_t n = a.size();
-  std::vector<std::uint32_t> pending(n, 0);  // state -> arcs to states not yet ordered
-  std::vector<std::uint32_t> intoStart(n + 1, 0);
-  for (const auto& arc : a.arcs) ++intoStart[arc.target + 1];
-  for (std::size_t s = 0; s < n; ++s) intoStart[s + 1] += intoStart[s];
-  std::vector<std::uint32_t> sources(a.arcs.size());
-  std::vector<std::uint32_t> fill(intoStart.begin(), intoStart.end() - 1);
-  for (std::uint32_t s = 0; s < n; ++s) {
-    pending[s] = a.rowStart[s + 1] - a.rowStart[s];
-    for (const auto& arc : a.row(s)) sources[fill[arc.target]++] = s;
-  }
-  std::vector<std::uint32_t> order;
-  order.reserve(n);
-  for (std::uint32_t s = 0; s < n; ++s) {
-    if (pending[s] == 0) order.push_back(s);
-  }
-  WorkTicker ticker;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const std::uint32_t q = order[k];
-    ticker.tick(intoStart[q + 1] - intoStart[q] + 1);
-    for (std::uint32_t i = intoStart[q]; i < intoStart[q + 1]; ++i) {
-      if (--pending[sources[i]] == 0) order.push_back(sources[i]);
-    }
-  }
-  if (order.size() != n) order.clear();
-  return order;
-}
-
 }  // namespace
 
 std::optional<int> compareMeasureWithOne(const CompiledAutomaton& automaton, std::size_t symbols,
                                          MemoryCharge& charge) {
   if (automaton.size() == 0) return -1;  // the empty language
-  if (symbols == 0 || symbols >= (std::size_t{1} << 32) || !deterministicP(automaton)) return std::nullopt;
-  const std::vector<std::uint32_t> order = targetsFirst(automaton);
-  if (order.empty()) return std::nullopt;
+  if (symbols == 0 || symbols >= (std::size_t{1} << 32)) return std::nullopt;
+  if (automaton.initial.size() != 1 || !deterministicP(automaton)) return std::nullopt;
+  std::vector<std::uint32_t> order = topologicalOrder(automaton);
+  if (order.empty()) return std::nullopt;  // a cycle: an infinite language
+  std::reverse(order.begin(), order.end());  // every state after its targets
   const std::size_t n = automaton.size();
   charge.add(n * (sizeof(Digits) + sizeof(std::uint32_t)));
   std::vector<std::uint32_t> height(n, 0);
+  for (std::uint32_t p : order) {
+    for (const auto& arc : automaton.row(p)) height[p] = std::max(height[p], height[arc.target] + 1);
+  }
+  // Every state's number has up to height * log2(symbols) bits: past a
+  // bound (words of thousands of symbols) the sum would cost more than the
+  // subset search it replaces.
+  std::size_t bitsPerSymbol = 1;
+  while ((std::size_t{1} << bitsPerSymbol) < symbols) ++bitsPerSymbol;
+  if (std::size_t{height[automaton.initial.front()]} * bitsPerSymbol > kMostBits) return std::nullopt;
   std::vector<Digits> value(n);
   WorkTicker ticker;
   for (std::uint32_t p : order) {
-    for (const auto& arc : automaton.row(p)) height[p] = std::max(height[p], height[arc.target] + 1);
     Digits& v = value[p];
     if (automaton.final[p]) {
       v = Digits{1};

@@ -14,7 +14,8 @@ namespace orvex::decide {
 // The sign of (the sum over the words w of the automaton's language of
 // symbols^-|w|) - 1: -1, 0 or 1. None when the automaton is not a reduced
 // deterministic acyclic one (as compileLanguage gives for a finite
-// language), or when `symbols` is 0 or too large.
+// language), when `symbols` is 0 or too large, or when the words are so
+// long that the exact sum would be costly.
 std::optional<int> compareMeasureWithOne(const CompiledAutomaton& automaton, std::size_t symbols,
                                          MemoryCharge& charge);
 

@@ -226,36 +226,6 @@ CompiledAutomaton keepStates(const CompiledAutomaton& a, const std::vector<char>
 
 // The states in an order where every arc goes forward, or an empty list
 // when the automaton has a cycle.
-std::vector<std::uint32_t> topologicalOrder(const CompiledAutomaton& a) {
-  const std::size_t n = a.size();
-  std::vector<std::uint32_t> inDegree(n, 0);
-  for (const Arc& arc : a.arcs) ++inDegree[arc.target];
-  std::vector<std::uint32_t> order;
-  order.reserve(n);
-  for (std::uint32_t s = 0; s < n; ++s) {
-    if (inDegree[s] == 0) order.push_back(s);
-  }
-  WorkTicker ticker;
-  for (std::size_t head = 0; head < order.size(); ++head) {
-    for (const Arc& arc : a.row(order[head])) {
-      ticker.tick();
-      if (--inDegree[arc.target] == 0) order.push_back(arc.target);
-    }
-  }
-  if (order.size() != n) order.clear();
-  return order;
-}
-
-bool deterministicP(const CompiledAutomaton& a) {
-  if (a.initial.size() > 1) return false;
-  for (std::uint32_t s = 0; s < a.size(); ++s) {
-    const auto row = a.row(s);
-    for (std::size_t k = 1; k < row.size(); ++k) {
-      if (row[k].symbol == row[k - 1].symbol) return false;
-    }
-  }
-  return true;
-}
 
 // Distinct signatures (lists of numbers), each numbered when first added:
 // the lists live end to end in one arena, an open-addressing table of list
@@ -399,6 +369,37 @@ CompiledAutomaton minimizeAcyclic(const CompiledAutomaton& a, const std::vector<
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> topologicalOrder(const CompiledAutomaton& a) {
+  const std::size_t n = a.size();
+  std::vector<std::uint32_t> inDegree(n, 0);
+  for (const Arc& arc : a.arcs) ++inDegree[arc.target];
+  std::vector<std::uint32_t> order;
+  order.reserve(n);
+  for (std::uint32_t s = 0; s < n; ++s) {
+    if (inDegree[s] == 0) order.push_back(s);
+  }
+  WorkTicker ticker;
+  for (std::size_t head = 0; head < order.size(); ++head) {
+    for (const Arc& arc : a.row(order[head])) {
+      ticker.tick();
+      if (--inDegree[arc.target] == 0) order.push_back(arc.target);
+    }
+  }
+  if (order.size() != n) order.clear();
+  return order;
+}
+
+bool deterministicP(const CompiledAutomaton& a) {
+  if (a.initial.size() > 1) return false;
+  for (std::uint32_t s = 0; s < a.size(); ++s) {
+    const auto row = a.row(s);
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      if (row[k].symbol == row[k - 1].symbol) return false;
+    }
+  }
+  return true;
+}
 
 CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
   CompiledAutomaton rows = readRows(automaton, symbols);

@@ -83,6 +83,13 @@ struct CompiledTransducer {
 // OrvexGeneralError "Incompatible objects" for a transducer or another kind.
 CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge);
 
+// The states in topological order (every state before its targets); empty
+// when the automaton has a cycle.
+std::vector<std::uint32_t> topologicalOrder(const CompiledAutomaton& automaton);
+
+// Whether no state reads one symbol twice and at most one state is initial.
+bool deterministicP(const CompiledAutomaton& automaton);
+
 // The automaton's rows as they stand: every state, Epsilon arcs (symbol
 // kEpsilon) included. OrvexGeneralError "Incompatible objects" as above.
 CompiledAutomaton readLanguageRows(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge);

@@ -24,37 +24,22 @@ PositionSymbols::PositionSymbols(const CompiledAutomaton& a, MemoryCharge& charg
   positions_ = 64 / width_;
   const std::uint64_t kept = positions_ * width_ == 64 ? ~std::uint64_t{0}
                                                        : (std::uint64_t{1} << (positions_ * width_)) - 1;
-  // Kahn's order on the reversed arcs: a state comes after all its targets.
-  const std::size_t n = a.size();
-  std::vector<std::uint32_t> pending(n, 0);  // targets not yet done
-  std::vector<std::uint32_t> predStart(n + 1, 0);
-  for (std::uint32_t s = 0; s < n; ++s) pending[s] = static_cast<std::uint32_t>(a.row(s).size());
-  for (const auto& arc : a.arcs) ++predStart[arc.target + 1];
-  for (std::size_t i = 0; i < n; ++i) predStart[i + 1] += predStart[i];
-  std::vector<std::uint32_t> preds(a.arcs.size());
-  std::vector<std::uint32_t> fill(predStart.begin(), predStart.end() - 1);
-  for (std::uint32_t s = 0; s < n; ++s) {
-    for (const auto& arc : a.row(s)) preds[fill[arc.target]++] = s;
+  std::vector<std::uint32_t> order = topologicalOrder(a);
+  if (order.empty()) {  // a cycle: no pruning
+    width_ = 0;
+    return;
   }
-  masks_.assign(n, 0);
-  std::vector<std::uint32_t> ready;  // each state enters once, after its targets
-  for (std::uint32_t s = 0; s < n; ++s) {
-    if (pending[s] == 0) ready.push_back(s);
-  }
+  masks_.assign(a.size(), 0);
   WorkTicker ticker;
-  for (std::size_t head = 0; head < ready.size(); ++head) {
-    const std::uint32_t s = ready[head];
+  // Every state after its targets.
+  for (auto at = order.rbegin(); at != order.rend(); ++at) {
     std::uint64_t mask = 0;
-    for (const auto& arc : a.row(s)) {
+    for (const auto& arc : a.row(*at)) {
       ticker.tick();
       mask |= (std::uint64_t{1} << local_[arc.symbol]) | ((masks_[arc.target] << width_) & kept);
     }
-    masks_[s] = mask;
-    for (std::uint32_t k = predStart[s]; k < predStart[s + 1]; ++k) {
-      if (--pending[preds[k]] == 0) ready.push_back(preds[k]);
-    }
+    masks_[*at] = mask;
   }
-  if (ready.size() != n) width_ = 0;  // a cycle: no pruning
 }
 
 bool PositionSymbols::mayDifferIn(std::uint32_t p1, std::uint32_t p2, const LengthRange& lengths1,
