@@ -25,12 +25,15 @@ double processCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Building 20000 long words for these properties takes far longer than the limit.
+// The largest construction allowed (10^6 symbols) takes about a second; the
+// limit is far below that even on a fast machine.
+constexpr double kConstructionLimit = 0.15;
+
 RequestRecord longConstruction(std::int64_t fixedType) {
   RequestRecord request = windowRequest(3, 1, "", "", fixedType);
-  request.set("n_int", std::int64_t{20000});
+  request.set("n_int", std::int64_t{25000});
   request.set("l_int", std::int64_t{40});
-  request.set("time_limit", 0.5);
+  request.set("time_limit", kConstructionLimit);
   return request;
 }
 
@@ -121,7 +124,7 @@ TEST(TimeLimitedRequests, LongConstructionTimesOutAndItsWorkerStops) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(errorOf(get_response(longConstruction(fixedType))), "The function timed out.");
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited.count(), 0.5);
+    EXPECT_GE(waited.count(), kConstructionLimit);
     EXPECT_LT(waited.count(), 30.0);
 
     expectWorkerStopped();
