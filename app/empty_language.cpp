@@ -10,13 +10,14 @@
 
 #include "common/budget.h"
 #include "fa/fa_base.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 
 namespace vandrel::gui {
 
 bool answersAboutTheLanguage(const RequestRecord& request, const ResultRecord& answer) {
-  const std::int64_t question = request.integer(field::question).value_or(0);
-  const bool aboutTheLanguage = question == 1 || question == 2 || question == 4;
+  const std::optional<catalogue::Question> question = catalogue::questionOf(request.integer(field::question));
+  const bool aboutTheLanguage = question && catalogue::asksAboutALanguage(*question);
   return aboutTheLanguage && !answer.contains(field::error_message) && filled(answer.find(field::result));
 }
 

@@ -30,6 +30,7 @@
 #include "app/empty_language.h"
 #include "app/looks.h"
 #include "app/text_file.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 
 namespace vandrel::gui {
@@ -53,16 +54,17 @@ constexpr int kShortestView = 60;      // the result's bound on a short screen: 
 constexpr int kTitleBarGuess = 40;     // the window frame's height before it is known
 constexpr int kProgressEveryMs = 200;  // refresh of the progress line
 
-// The last position of the property list offered for each question.
-int lastPropertyFor(int question) {
-  switch (question) {
-    case 1:
-      return 5;
-    case 3:
-      return 3;
-    default:
-      return 4;
-  }
+// The property list's positions are the kinds' request numbers.
+int lastPropertyFor(catalogue::Question question) {
+  return int(catalogue::number(catalogue::entryOf(question).lastProperty));
+}
+
+catalogue::Question chosenQuestion(const QuestionFrame& frame) {
+  return catalogue::questionOf(frame.question()).value_or(catalogue::Question::None);
+}
+
+catalogue::Property chosenProperty(const PropertySelectorFrame& frame) {
+  return catalogue::propertyOf(frame.getProperty()).value_or(catalogue::Property::None);
 }
 
 // The desktop's own icon of the installed program, or the one built in.
@@ -221,20 +223,21 @@ void MainApplication::frame_show(int page) {
 
 void MainApplication::reactToQuestionChange() {
   if (!built_) return;
-  const int question = question_->question();
-  automaton_->setVisible(question == 1 || question == 2 || question == 4);
-  construction_->setVisible(question == 3);
+  const catalogue::Question question = chosenQuestion(*question_);
+  const unsigned panels = catalogue::panelsFor(question, catalogue::Property::None);
+  automaton_->setVisible(panels & catalogue::kAutomatonPanel);
+  construction_->setVisible(panels & catalogue::kConstructionPanel);
   property_->hide();
   fixedType_->hide();
   transducer_->hide();
   theta_->hide();
-  if (question != 0) {
+  if (question != catalogue::Question::None) {
     property_->show();
     property_->updateOptions(lastPropertyFor(question));
     reactToPropChange();
   }
-  approximation_->setVisible(question == 4);
-  submission_->setVisible(question != 0);
+  approximation_->setVisible(panels & catalogue::kApproximationPanel);
+  submission_->setVisible(question != catalogue::Question::None);
   // Only a page that shows an automaton offers its diagram.
   submission_->diagramButton()->setVisible(!automaton_->isHidden());
   result_->hide();
@@ -243,10 +246,10 @@ void MainApplication::reactToQuestionChange() {
 
 void MainApplication::reactToPropChange() {
   if (!built_) return;
-  const int property = property_->getProperty();
-  fixedType_->setVisible(property == 1);
-  transducer_->setVisible(property >= 2 && property <= 5);
-  theta_->setVisible(property == 5);
+  const unsigned panels = catalogue::panelsFor(chosenQuestion(*question_), chosenProperty(*property_));
+  fixedType_->setVisible(panels & catalogue::kFixedTypePanel);
+  transducer_->setVisible(panels & catalogue::kTransducerPanel);
+  theta_->setVisible(panels & catalogue::kThetaPanel);
   result_->hide();
   fitToPanels();
 }
@@ -434,7 +437,7 @@ void MainApplication::finishRequest() {
 }
 
 void MainApplication::showAnswer(int question, const ResultRecord& answer) {
-  if (question == 3) {
+  if (catalogue::questionOf(question) == catalogue::Question::Construction) {
     const std::optional<std::string> words = answer.text(field::result);
     if (words && std::count(words->begin(), words->end(), '\n') >= 40) {
       writeResultToFile(QString::fromStdString(*words));

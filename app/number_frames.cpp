@@ -11,6 +11,7 @@
 
 #include "app/accessible_names.h"
 #include "app/entry_numbers.h"
+#include "requests/catalogue.h"
 
 namespace vandrel::gui {
 
@@ -63,10 +64,11 @@ ConstructionValues ConstructionFrame::getConstructionValues() const {
 
 ApproximationFrame::ApproximationFrame(QWidget* parent)
     : NumberEntriesFrame(QStringLiteral("Please input the parameters for approximation:"), parent) {
-  addRow(QStringLiteral("Epsilon"), Qt::AlignRight, QStringLiteral("0.01"), validEpsilon);
-  addRow(QStringLiteral("t (Dirichlet distribution parameter)"), Qt::AlignRight, QStringLiteral("2.001"),
+  const catalogue::StartingValues& start = catalogue::kStartingValues;
+  addRow(QStringLiteral("Epsilon"), Qt::AlignRight, QString::number(start.epsilon), validEpsilon);
+  addRow(QStringLiteral("t (Dirichlet distribution parameter)"), Qt::AlignRight, QString::number(start.dirichletT),
          validDirichletT);
-  addRow(QStringLiteral("Displacement"), Qt::AlignRight, QStringLiteral("1"), validDisplacement);
+  addRow(QStringLiteral("Displacement"), Qt::AlignRight, QString::number(start.displacement), validDisplacement);
   evaluate();
 }
 

@@ -8,8 +8,24 @@
 #include <QVBoxLayout>
 
 #include "app/accessible_names.h"
+#include "requests/catalogue.h"
 
 namespace vandrel::gui {
+
+namespace {
+
+// The captions of a catalogue table, in its order, after the entry that
+// chooses nothing when there is one; a list position is then the request
+// number of its entry.
+template <typename Entry, std::size_t N>
+QStringList captionsOf(const Entry (&entries)[N], bool withNothingChosen) {
+  QStringList captions;
+  if (withNothingChosen) captions.append(QString::fromUtf8(catalogue::kNothingChosenCaption));
+  for (const Entry& entry : entries) captions.append(QString::fromUtf8(entry.caption));
+  return captions;
+}
+
+}  // namespace
 
 SelectorFrame::SelectorFrame(const QString& label, const QStringList& entries, int widthInCharacters, QWidget* parent)
     : PanelFrame(parent), list_(new CenteredComboBox(entries, widthInCharacters, this)) {
@@ -24,20 +40,11 @@ SelectorFrame::SelectorFrame(const QString& label, const QStringList& entries, i
 }
 
 QuestionFrame::QuestionFrame(QWidget* parent)
-    : SelectorFrame(QStringLiteral("What question would you like to solve?"),
-                    {QStringLiteral("-Please Select-"), QStringLiteral("Satisfaction"), QStringLiteral("Maximality"),
-                     QStringLiteral("Construction"), QStringLiteral("Approximate Maximality")},
+    : SelectorFrame(QStringLiteral("What question would you like to solve?"), captionsOf(catalogue::kQuestions, true),
                     0, parent) {}
 
 const QStringList& PropertySelectorFrame::allEntries() {
-  static const QStringList entries{
-      QStringLiteral("-Please Select-"),
-      QStringLiteral("Fixed (UD Code, Prefix Code, Suffix Code...)"),
-      QStringLiteral("Trajectory or Input-Altering Transducer"),
-      QStringLiteral("Error-Detection via Input-Preserving Transducer"),
-      QStringLiteral("Error-Correction via Input-Preserving Transducer"),
-      QStringLiteral("Theta-Transducer Property via Transducer and Antimorphic Permutation"),
-  };
+  static const QStringList entries = captionsOf(catalogue::kProperties, true);
   return entries;
 }
 
@@ -51,9 +58,7 @@ void PropertySelectorFrame::updateOptions(int lastPosition) {
 }
 
 FixedTypeSelectorFrame::FixedTypeSelectorFrame(QWidget* parent)
-    : SelectorFrame(QStringLiteral("Please Select a Fixed Type"),
-                    {QStringLiteral("Prefix"), QStringLiteral("Suffix"), QStringLiteral("Bifix"), QStringLiteral("Infix"),
-                     QStringLiteral("Outfix"), QStringLiteral("Code"), QStringLiteral("HyperCode")},
-                    15, parent) {}
+    : SelectorFrame(QStringLiteral("Please Select a Fixed Type"), captionsOf(catalogue::kFixedKinds, false), 15,
+                    parent) {}
 
 }  // namespace vandrel::gui

@@ -26,7 +26,7 @@ class SelectorFrame : public PanelFrame {
 class QuestionFrame : public SelectorFrame {
  public:
   explicit QuestionFrame(QWidget* parent = nullptr);
-  // 0 nothing chosen, 1 Satisfaction, 2 Maximality, 3 Construction, 4 Approximate Maximality.
+  // The chosen question's request number (0 for none).
   int question() const { return position(); }
 };
 
@@ -36,6 +36,7 @@ class PropertySelectorFrame : public SelectorFrame {
   static const QStringList& allEntries();
 
   explicit PropertySelectorFrame(QWidget* parent = nullptr);
+  // The chosen property kind's request number (0 for none).
   int getProperty() const { return position(); }
   void setProperty(int position) { list()->setCurrentIndex(position); }
   // Offers positions 0 to `lastPosition`; a selection beyond them is first
@@ -46,7 +47,7 @@ class PropertySelectorFrame : public SelectorFrame {
 class FixedTypeSelectorFrame : public SelectorFrame {
  public:
   explicit FixedTypeSelectorFrame(QWidget* parent = nullptr);
-  // 1 prefix, 2 suffix, 3 bifix, 4 infix, 5 outfix, 6 code, 7 hypercode.
+  // The chosen fixed kind's request number.
   int getFixedType() const { return position() + 1; }
 };
 

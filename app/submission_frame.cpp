@@ -7,6 +7,7 @@
 
 #include "app/accessible_names.h"
 #include "app/entry_numbers.h"
+#include "requests/catalogue.h"
 
 namespace vandrel::gui {
 
@@ -14,7 +15,7 @@ SubmissionFrame::SubmissionFrame(QWidget* parent)
     : PanelFrame(parent),
       submit_(new QPushButton(QStringLiteral("&Submit Request"), this)),
       clear_(new QPushButton(QStringLiteral("&Clear Data"), this)),
-      timeLimit_(new QLineEdit(QStringLiteral("60"), this)),
+      timeLimit_(new QLineEdit(QString::number(catalogue::kStartingValues.timeLimitSeconds), this)),
       diagram_(new QPushButton(QStringLiteral("Show &Diagram"), this)) {
   diagram_->setEnabled(false);
   submit_->setDefault(true);

@@ -16,9 +16,11 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "cli/text_input.h"
 #include "cli/unusable_input.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 
 #ifndef VANDREL_VERSION
@@ -35,17 +37,28 @@ struct Choice {
   std::int64_t number;    // the value the request record carries
 };
 
-constexpr Choice kQuestions[] = {{"satisfaction", 1}, {"maximality", 2}, {"construction", 3}, {"approximate", 4}};
-constexpr Choice kProperties[] = {{"fixed", 1}, {"trajectory", 2}, {"detection", 3}, {"correction", 4}, {"theta", 5}};
-constexpr Choice kFixedTypes[] = {{"prefix", 1}, {"suffix", 2}, {"bifix", 3},    {"infix", 4},
-                                  {"outfix", 5}, {"code", 6},   {"hypercode", 7}};
+// The command-line words of a catalogue table and their numbers.
+template <typename Entry, typename Kind, std::size_t N>
+std::vector<Choice> choicesOf(const Entry (&entries)[N], Kind Entry::*kind) {
+  std::vector<Choice> choices;
+  for (const Entry& entry : entries) choices.push_back({entry.word, catalogue::number(entry.*kind)});
+  return choices;
+}
 
-// The window's starting values of the entries that start filled.
-constexpr double kDefaultEpsilon = 0.01;
-constexpr std::int64_t kDefaultDisplacement = 1;
-constexpr double kDefaultDirichletT = 2.001;
-constexpr std::int64_t kDefaultFixedType = 1;  // "Prefix"
-constexpr double kDefaultTimeLimit = 60;
+const std::vector<Choice>& questionChoices() {
+  static const std::vector<Choice> choices = choicesOf(catalogue::kQuestions, &catalogue::QuestionEntry::question);
+  return choices;
+}
+
+const std::vector<Choice>& propertyChoices() {
+  static const std::vector<Choice> choices = choicesOf(catalogue::kProperties, &catalogue::PropertyEntry::property);
+  return choices;
+}
+
+const std::vector<Choice>& fixedChoices() {
+  static const std::vector<Choice> choices = choicesOf(catalogue::kFixedKinds, &catalogue::FixedEntry::fixed);
+  return choices;
+}
 
 // Longest piece of a user's argument quoted back in a message.
 constexpr std::size_t kMaxQuotedArgument = 60;
@@ -151,20 +164,21 @@ std::string textArgument(std::string_view option, const std::string& value, std:
 
 // Every request field as the window fills it before any panel is touched.
 RequestRecord defaultRequest() {
+  const catalogue::StartingValues& start = catalogue::kStartingValues;
   RequestRecord record;
-  record.set(field::question, std::int64_t{0});
+  record.set(field::question, catalogue::number(catalogue::Question::None));
   record.set(field::automata_text, std::string());
-  record.set(field::epsilon, kDefaultEpsilon);
-  record.set(field::displacement, kDefaultDisplacement);
-  record.set(field::dirichletT, kDefaultDirichletT);
-  record.set(field::property_type, std::int64_t{0});
+  record.set(field::epsilon, start.epsilon);
+  record.set(field::displacement, start.displacement);
+  record.set(field::dirichletT, start.dirichletT);
+  record.set(field::property_type, catalogue::number(catalogue::Property::None));
   record.set(field::s_int, std::monostate{});
   record.set(field::n_int, std::monostate{});
   record.set(field::l_int, std::monostate{});
-  record.set(field::fixed_type, kDefaultFixedType);
+  record.set(field::fixed_type, catalogue::number(start.fixed));
   record.set(field::theta_text, std::string());
   record.set(field::transducer_text, std::string());
-  record.set(field::time_limit, kDefaultTimeLimit);
+  record.set(field::time_limit, start.timeLimitSeconds);
   return record;
 }
 
@@ -180,11 +194,11 @@ struct RequestOption {
 using Arg = const std::string&;
 const RequestOption kRequestOptions[] = {
     {"--question",
-     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::question, choiceNumber(o, v, kQuestions)); }},
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::question, choiceNumber(o, v, questionChoices())); }},
     {"--property",
-     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::property_type, choiceNumber(o, v, kProperties)); }},
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::property_type, choiceNumber(o, v, propertyChoices())); }},
     {"--fixed",
-     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::fixed_type, choiceNumber(o, v, kFixedTypes)); }},
+     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::fixed_type, choiceNumber(o, v, fixedChoices())); }},
     {"--automaton", nullptr, field::automata_text},
     {"--transducer", nullptr, field::transducer_text},
     {"--theta", nullptr, field::theta_text},
@@ -355,6 +369,86 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string versionText() { return std::string("vandrel ") + VANDREL_VERSION + "\n"; }
 
+namespace {
+
+constexpr std::size_t kHelpWidth = 80;        // columns of a help line
+constexpr std::size_t kHelpTextColumn = 24;  // where an option's description starts
+
+// One option of the help: its name, then the description filled into the
+// columns from kHelpTextColumn on, word by word.
+std::string helpEntry(std::string_view option, std::string_view description) {
+  std::string text = "  " + std::string(option);
+  std::size_t lineStart = 0;
+  std::size_t column = text.size();
+  bool firstWord = true;
+  std::size_t at = 0;
+  while (at < description.size()) {
+    std::size_t end = description.find(' ', at);
+    if (end == std::string_view::npos) end = description.size();
+    const std::string_view word = description.substr(at, end - at);
+    at = end + 1;
+    if (firstWord || column + 1 + word.size() > kHelpWidth) {
+      if (!firstWord || column + 1 > kHelpTextColumn) {
+        text += '\n';
+        lineStart = text.size();
+      }
+      text.append(kHelpTextColumn - (text.size() - lineStart), ' ');
+      firstWord = false;
+    } else {
+      text += ' ';
+    }
+    text += word;
+    column = text.size() - lineStart;
+  }
+  return text + '\n';
+}
+
+// "a, b, c or d", each entry's word followed by its note, if any.
+template <typename Entry, std::size_t N>
+std::string wordList(const Entry (&entries)[N], std::string (*note)(const Entry&)) {
+  std::string list;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) list += i + 1 == N ? " or " : ", ";
+    list += std::string(entries[i].word) + note(entries[i]);
+  }
+  return list;
+}
+
+std::string noNote(const catalogue::QuestionEntry&) { return {}; }
+
+std::string propertyNote(const catalogue::PropertyEntry& entry) {
+  return entry.property == catalogue::Property::InputAltering ? " (or input-altering transducer)" : "";
+}
+
+std::string fixedNote(const catalogue::FixedEntry& entry) {
+  return entry.fixed == catalogue::kStartingValues.fixed ? " (default)" : "";
+}
+
+// A starting value as the help shows it: "0.01", "2.001", "60".
+std::string shortest(double value) {
+  char digits[32];
+  const auto [end, status] = std::to_chars(digits, digits + sizeof digits, value);
+  return status == std::errc() ? std::string(digits, end) : std::string();
+}
+
+// The options of a request whose values the catalogue lists.
+std::string catalogueOptionsHelp() {
+  return helpEntry("--question Q", wordList(catalogue::kQuestions, noNote)) +
+         helpEntry("--property P", wordList(catalogue::kProperties, propertyNote)) +
+         helpEntry("--fixed F", wordList(catalogue::kFixedKinds, fixedNote) + "; for --property fixed");
+}
+
+std::string approximationOptionsHelp() {
+  const catalogue::StartingValues& start = catalogue::kStartingValues;
+  return helpEntry("--epsilon E", "approximate maximality: error bound (default " + shortest(start.epsilon) + "),") +
+         helpEntry("--t T", "Dirichlet parameter t (default " + shortest(start.dirichletT) + "),") +
+         helpEntry("--displacement D", "displacement (default " + std::to_string(start.displacement) + ")") +
+         helpEntry("--time-limit SECONDS",
+                   "give up after this long (default " + shortest(start.timeLimitSeconds) + "; 0 means no limit)");
+}
+
+}  // namespace
+
 std::string helpText() {
   return R"(Usage: vandrel FILE.json | -
        vandrel --batch FILE.jsonl | - [--jobs N]
@@ -379,22 +473,15 @@ Requests as JSON:
                         them one after the other). Answers keep input order.
 
 A request from options (the fields not given take the window's starting values):
-  --question Q          satisfaction, maximality, construction or approximate
-  --property P          fixed, trajectory (or input-altering transducer),
-                        detection, correction or theta
-  --fixed F             prefix (default), suffix, bifix, infix, outfix, code or
-                        hypercode; for --property fixed
-  --automaton A         the automaton (Orvex or Grail) or regular expression
+)" + catalogueOptionsHelp() +
+         R"(  --automaton A         the automaton (Orvex or Grail) or regular expression
   --transducer T        the transducer, or the trajectory expression
   --theta T             the antimorphism ("@Theta" and a pair of symbols a line)
                         These three take a file name when a file of that name
                         exists, and the text itself otherwise.
   -S S, -N N, -L L      construction: alphabet size, number and length of words
-  --epsilon E           approximate maximality: error bound (default 0.01),
-  --t T                 Dirichlet parameter t (default 2.001),
-  --displacement D      displacement (default 1)
-  --time-limit SECONDS  give up after this long (default 60; 0 means no limit)
-
+)" + approximationOptionsHelp() +
+         R"(
 Other options:
   --memory-limit SIZE   the memory each request may hold, in bytes, or with a
                         suffix K, M or G (powers of 1024); past it the request

@@ -20,9 +20,9 @@
 
 namespace vandrel {
 
-// Questions 1 (Satisfaction), 2 (Maximality) and 4 (Approximate Maximality).
+// Satisfaction, maximality and approximate maximality.
 ResultRecord handle_satisfaction_maximality(const RequestRecord& data);
-// Question 3 (Construction).
+// Construction.
 ResultRecord handle_construction(const RequestRecord& data);
 
 // The language automaton of the request's automaton text as the handlers read
@@ -47,8 +47,8 @@ using Handler = std::function<ResultRecord(const RequestRecord&)>;
 
 // The handlers get_response dispatches to; tests pass their own.
 struct HandlerTable {
-  Handler satisfaction_maximality;  // questions 1, 2 and 4
-  Handler construction;             // question 3
+  Handler satisfaction_maximality;  // every question about a given language
+  Handler construction;             // construction
 };
 
 // The two handlers above.
@@ -66,8 +66,8 @@ ResultRecord get_response(const RequestRecord& data);
 // only the rest; none left answers "The function timed out." at once.
 ResultRecord get_response(const RequestRecord& data, std::size_t memoryLimitBytes, double spentSeconds = 0);
 // Answers one request with the given handlers. Question, property type and
-// time limit may also be texts that spell numbers. A question outside 0-4
-// matches no rule and gives an empty record. The handler runs under a fresh
+// time limit may also be texts that spell numbers. A question the catalogue
+// does not list gives an empty record. The handler runs under a fresh
 // memory budget of `memoryLimitBytes`; running out of it (or of memory) gives
 // the error record "There is not enough memory to answer this request.". Any
 // other failure the handler raises reaches the caller unchanged, with or

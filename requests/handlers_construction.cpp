@@ -5,6 +5,7 @@
 #include "codes/codes_construct.h"
 #include "common/errors.h"
 #include "common/text_errors.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 #include "requests/handlers_intake.h"
 #include "requests/quenta_shared.h"
@@ -83,9 +84,11 @@ ResultRecord handle_construction(const RequestRecord& data) {
                  " symbols in all (N words of length L).");
   }
 
+  using catalogue::Property;
   const std::optional<std::int64_t> propertyType = whole_field(data, field::property_type);
-  if (!propertyType || *propertyType == 0) return error("Please select a property type.");
-  if (*propertyType == 1) {
+  if (!propertyType || *propertyType == catalogue::number(Property::None)) return error("Please select a property type.");
+  const std::optional<Property> kind = catalogue::propertyOf(propertyType);
+  if (kind == Property::Fixed) {
     try {
       return ResultRecord{{std::string(field::result), write_witness(make_block_code(n_num, l_num, s_num).words)}};
     } catch (const orvex::DFAsymbolUnknown&) {
@@ -96,8 +99,8 @@ ResultRecord handle_construction(const RequestRecord& data) {
   const std::optional<std::string> rawText = data.text(field::transducer_text);
   if (!rawText || rawText->empty()) return error("Please provide a property file.");
   const std::string t_str = parse_transducer_string(rawText).value_or(TransducerText{}).t_str;
-  if (*propertyType == 2) return handle_iap(n_num, l_num, s_num, t_str);
-  if (*propertyType == 3) return handle_ipp(n_num, l_num, s_num, t_str);
+  if (kind == Property::InputAltering) return handle_iap(n_num, l_num, s_num, t_str);
+  if (kind == Property::ErrorDetection) return handle_ipp(n_num, l_num, s_num, t_str);
   return error("This feature has not yet been implemented.");
 }
 

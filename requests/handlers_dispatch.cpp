@@ -25,6 +25,7 @@
 
 #include "common/budget.h"
 #include "common/interrupt.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 #include "requests/quenta_shared.h"
 
@@ -111,23 +112,17 @@ std::optional<std::int64_t> wholeNumber(const RequestRecord& data, std::string_v
 }
 
 // Whether a question or property field holds a choice: filled, and not a
-// text that spells 0.
+// text that spells the number of "nothing chosen".
 bool chosen(const RequestRecord& data, std::string_view name) {
-  return filled(data.find(name)) && wholeNumber(data, name) != 0;
+  static_assert(catalogue::number(catalogue::Question::None) == catalogue::number(catalogue::Property::None));
+  return filled(data.find(name)) && wholeNumber(data, name) != catalogue::number(catalogue::Question::None);
 }
 
-const Handler* handlerFor(std::optional<std::int64_t> question, const HandlerTable& handlers) {
+const Handler* handlerFor(std::optional<std::int64_t> number, const HandlerTable& handlers) {
+  const std::optional<catalogue::Question> question = catalogue::questionOf(number);
   if (!question) return nullptr;
-  switch (*question) {
-    case 1:
-    case 2:
-    case 4:
-      return &handlers.satisfaction_maximality;
-    case 3:
-      return &handlers.construction;
-    default:
-      return nullptr;
-  }
+  if (*question == catalogue::Question::Construction) return &handlers.construction;
+  return &handlers.satisfaction_maximality;
 }
 
 // The limit in seconds when the record sets one greater than 0, as a number

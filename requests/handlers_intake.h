@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "codes/codes.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 #include "requests/records.h"
 
@@ -22,22 +23,22 @@ std::optional<double> real_field(const RequestRecord& data, std::string_view nam
 // The answer record of a decision sentence and its proof.
 ResultRecord answer(const std::string& result, const std::string& proof);
 
-// The property of a request of type 2, 3 or 4 on the automaton, or the
-// refusal.
+// The property of a request of an input-altering, error-detection or
+// error-correction kind on the automaton, or the refusal.
 std::variant<ResultRecord, std::shared_ptr<orvex::CodeProperty>> transducer_property(
-    std::int64_t propertyType, const std::string& t_str, const std::shared_ptr<orvex::FA>& automaton);
+    catalogue::Property kind, const std::string& t_str, const std::shared_ptr<orvex::FA>& automaton);
 
-// Question 1 of the theta-transducer property (type 5).
+// Satisfaction of the theta-transducer property.
 ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
                           const std::shared_ptr<orvex::FA>& automaton);
 
-// Questions 2 and 4 once automaton and property are built.
+// Maximality and approximate maximality once automaton and property are built.
 ResultRecord handle_maximality(const std::shared_ptr<orvex::FA>& automaton,
                                const std::shared_ptr<orvex::CodeProperty>& property);
 ResultRecord handle_approximate_maximality(const RequestRecord& data, const std::shared_ptr<orvex::FA>& automaton,
                                            const std::shared_ptr<orvex::CodeProperty>& property);
 // The three questions for the uniquely decodable code property.
-ResultRecord handle_udcode(std::int64_t question, const std::shared_ptr<orvex::FA>& automaton,
+ResultRecord handle_udcode(std::optional<catalogue::Question> question, const std::shared_ptr<orvex::FA>& automaton,
                            const std::shared_ptr<orvex::CodeProperty>& property);
 
 }  // namespace vandrel

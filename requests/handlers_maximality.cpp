@@ -46,10 +46,11 @@ ResultRecord handle_maximality(const std::shared_ptr<orvex::FA>& automaton,
   return record;
 }
 
-ResultRecord handle_udcode(std::int64_t question, const std::shared_ptr<orvex::FA>& automaton,
+ResultRecord handle_udcode(std::optional<catalogue::Question> question, const std::shared_ptr<orvex::FA>& automaton,
                            const std::shared_ptr<orvex::CodeProperty>& property) {
-  switch (question) {
-    case 1: {
+  using catalogue::Question;
+  switch (question.value_or(Question::None)) {
+    case Question::Satisfaction: {
       const orvex::Violation witness = property->notSatisfiesW(automaton);
       if (orvex::noViolationP(witness)) return answer("YES, the language satisfies the code property", "");
       ResultRecord record =
@@ -57,13 +58,13 @@ ResultRecord handle_udcode(std::int64_t question, const std::shared_ptr<orvex::F
       record.setWitnesses(witness_words(witness));
       return record;
     }
-    case 2:
+    case Question::Maximality:
       if (!orvex::noViolationP(property->notSatisfiesW(automaton))) {
         return error("ERROR: The language does not satisfy the code property.");
       }
       if (property->maximalP(automaton)) return answer("YES, the language is a maximal code", "");
       return answer("NO, the language is not a maximal code", "");
-    case 4:
+    case Question::ApproximateMaximality:
       return error("Approximate Maximality is not available for the UD Code Property.");
     default:
       return error("Please select a valid property/question combination.");

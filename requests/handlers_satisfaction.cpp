@@ -73,12 +73,12 @@ namespace {
 const std::string kAlphabetNotSubset = "The automaton's alphabet should be a subset of the transducer's";
 
 // IPTProp or ErrCorrectProp on the object of the text; any failure gives null.
-std::shared_ptr<orvex::CodeProperty> inputPreservingProperty(std::int64_t propertyType, const std::string& t_str) {
+std::shared_ptr<orvex::CodeProperty> inputPreservingProperty(catalogue::Property kind, const std::string& t_str) {
   try {
     const orvex::ReadResult read = orvex::readOneFromString(t_str + "\n");
     const auto* object = std::get_if<std::shared_ptr<orvex::FA>>(&read);
     if (object == nullptr) return nullptr;
-    if (propertyType == 3) return std::make_shared<orvex::IPTProp>(*object);
+    if (kind == catalogue::Property::ErrorDetection) return std::make_shared<orvex::IPTProp>(*object);
     return std::make_shared<orvex::ErrCorrectProp>(*object);
   } catch (const std::exception&) {
     rethrow_if_not_input_fault();
@@ -103,9 +103,9 @@ bool standardFormP(const orvex::CodeProperty& property) {
 }  // namespace
 
 std::variant<ResultRecord, std::shared_ptr<orvex::CodeProperty>> transducer_property(
-    std::int64_t propertyType, const std::string& t_str, const std::shared_ptr<orvex::FA>& automaton) {
+    catalogue::Property kind, const std::string& t_str, const std::shared_ptr<orvex::FA>& automaton) {
   std::shared_ptr<orvex::CodeProperty> property;
-  if (propertyType == 2) {
+  if (kind == catalogue::Property::InputAltering) {
     try {
       property = construct_input_alt_prop(t_str, automaton->Sigma);
     } catch (const quenta_shared::IncorrectFormat&) {
@@ -114,7 +114,7 @@ std::variant<ResultRecord, std::shared_ptr<orvex::CodeProperty>> transducer_prop
       return error(PROPERTY_INCORRECT_FORMAT);
     }
   } else {
-    property = inputPreservingProperty(propertyType, t_str);
+    property = inputPreservingProperty(kind, t_str);
     if (property == nullptr) return error(PROPERTY_INCORRECT_FORMAT);
   }
   if (!standardFormP(*property)) return error(PROPERTY_INCORRECT_FORMAT);
@@ -173,7 +173,9 @@ std::shared_ptr<orvex::CodeProperty> thetaProperty(const std::string& t_str,
 
 ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
                           const std::shared_ptr<orvex::FA>& automaton) {
-  if (whole_field(data, field::question) != 1) return error("This feature has not yet been implemented.");
+  if (catalogue::questionOf(whole_field(data, field::question)) != catalogue::Question::Satisfaction) {
+    return error("This feature has not yet been implemented.");
+  }
   const std::shared_ptr<orvex::CodeProperty> property = thetaProperty(t_str, automaton);
   if (property == nullptr) return error(PROPERTY_INCORRECT_FORMAT);
   if (!is_subset(*automaton, *property)) return error(kAlphabetNotSubset);
@@ -203,39 +205,42 @@ ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
 }
 
 ResultRecord handle_satisfaction_maximality(const RequestRecord& data) {
-  const std::optional<std::int64_t> question = whole_field(data, field::question);
+  using catalogue::Property;
+  using catalogue::Question;
+  const std::optional<Question> question = catalogue::questionOf(whole_field(data, field::question));
   const std::optional<std::int64_t> propertyType = whole_field(data, field::property_type);
+  const std::optional<Property> kind = catalogue::propertyOf(propertyType);
 
   auto built = language_automaton(data);
   if (auto* refusal = std::get_if<ResultRecord>(&built)) return *refusal;
   const auto automaton = std::get<std::shared_ptr<orvex::FA>>(built);
 
   std::shared_ptr<orvex::CodeProperty> property;
-  if (propertyType == 1) {
+  if (kind == Property::Fixed) {
     const Value* fixedType = data.find(field::fixed_type);
     if (!filled(fixedType)) return error("No fixed type was entered.");
     property = create_fixed_property(automaton->Sigma, *fixedType);
     if (property == nullptr) return error("Please select a fixed type from 1 to 7.");
-    if (orvex::isExactly<orvex::UDCodeProp>(*property)) return handle_udcode(question.value_or(0), automaton, property);
+    if (orvex::isExactly<orvex::UDCodeProp>(*property)) return handle_udcode(question, automaton, property);
   } else {
     const std::optional<std::string> rawText = data.text(field::transducer_text);
     if (!rawText) return error("Please provide a property.");
     const std::optional<TransducerText> normalized = parse_transducer_string(rawText);
     if (!normalized || normalized->t_str.empty()) return error("Please provide a property file.");
-    if (!propertyType || *propertyType == 0) return error("Please provide a property type.");
-    if (*propertyType == 5) return handle_theta(data, normalized->t_str, automaton);
-    if (*propertyType < 2 || *propertyType > 5) return error("Please select a valid property/question combination.");
-    auto builtProperty = transducer_property(*propertyType, normalized->t_str, automaton);
+    if (!propertyType || *propertyType == catalogue::number(Property::None)) return error("Please provide a property type.");
+    if (kind == Property::Theta) return handle_theta(data, normalized->t_str, automaton);
+    if (!kind) return error("Please select a valid property/question combination.");
+    auto builtProperty = transducer_property(*kind, normalized->t_str, automaton);
     if (auto* refusal = std::get_if<ResultRecord>(&builtProperty)) return *refusal;
     property = std::get<std::shared_ptr<orvex::CodeProperty>>(builtProperty);
   }
 
-  switch (question.value_or(0)) {
-    case 1:
+  switch (question.value_or(Question::None)) {
+    case Question::Satisfaction:
       return check_satisfaction(automaton, property);
-    case 2:
+    case Question::Maximality:
       return handle_maximality(automaton, property);
-    case 4:
+    case Question::ApproximateMaximality:
       return handle_approximate_maximality(data, automaton, property);
     default:
       return error("Please select a valid property/question combination.");

@@ -3,11 +3,12 @@
 // text. Tested by tests/requests/quenta_shared_build_test.cpp.
 #include "requests/quenta_shared_build.h"
 
-#include <array>
+#include <optional>
 #include <cctype>
 
 #include "common/text_errors.h"
 #include "reex/reex.h"
+#include "requests/catalogue.h"
 #include "requests/quenta_shared.h"
 #include "requests/util.h"
 #include "transducers/transducers.h"
@@ -30,27 +31,23 @@ std::shared_ptr<orvex::FA> expressionAutomaton(std::string_view text) {
   return orvex::str2regexp(trimmed)->toNFA();
 }
 
-// The code's number 1-7, or 0 when it names no fixed property.
-int fixedCode(const Value& fixed_type) {
-  static constexpr std::array<std::string_view, 7> names = {"PREFIX", "SUFFIX", "BIFIX", "INFIX",
-                                                            "OUTFIX", "CODE",   "HYPERCODE"};
-  if (const auto* number = std::get_if<std::int64_t>(&fixed_type)) {
-    return *number >= 1 && *number <= 7 ? static_cast<int>(*number) : 0;
-  }
-  if (const auto* real = std::get_if<double>(&fixed_type)) {  // 3.0 from a JSON request
-    for (int code = 1; code <= 7; ++code) {
-      if (*real == code) return code;
+// The fixed kind a request field names: its number (3.0 from a JSON request
+// too), the number as one digit of text, or the kind's upper-case name.
+std::optional<catalogue::Fixed> fixedKind(const Value& fixed_type) {
+  if (const auto* number = std::get_if<std::int64_t>(&fixed_type)) return catalogue::fixedOf(*number);
+  if (const auto* real = std::get_if<double>(&fixed_type)) {
+    for (const catalogue::FixedEntry& entry : catalogue::kFixedKinds) {
+      if (*real == static_cast<double>(catalogue::number(entry.fixed))) return entry.fixed;
     }
-    return 0;
+    return std::nullopt;
   }
   const auto* text = std::get_if<std::string>(&fixed_type);
-  if (text == nullptr) return 0;
+  if (text == nullptr) return std::nullopt;
   const std::string trimmed = strip_blanks(*text);
-  if (trimmed.size() == 1 && trimmed[0] >= '1' && trimmed[0] <= '7') return trimmed[0] - '0';
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (trimmed == names[i]) return static_cast<int>(i) + 1;
+  for (const catalogue::FixedEntry& entry : catalogue::kFixedKinds) {
+    if (trimmed == entry.name || trimmed == std::to_string(catalogue::number(entry.fixed))) return entry.fixed;
   }
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -116,26 +113,27 @@ bool is_subset(const orvex::FA& aut, const orvex::CodeProperty& property) {
 
 std::shared_ptr<orvex::CodeProperty> create_fixed_property(const std::set<std::string>& alphabet,
                                                            const Value& fixed_type) {
-  switch (fixedCode(fixed_type)) {
-    case 1:
+  const std::optional<catalogue::Fixed> kind = fixedKind(fixed_type);
+  if (!kind) return nullptr;
+  switch (*kind) {
+    case catalogue::Fixed::Prefix:
       return orvex::buildPrefixProperty(alphabet);
-    case 2:
+    case catalogue::Fixed::Suffix:
       return orvex::buildSuffixProperty(alphabet);
-    case 3: {
+    case catalogue::Fixed::Bifix: {
       std::shared_ptr<orvex::CodeProperty> prefix = orvex::buildPrefixProperty(alphabet);
       return prefix->conjunction(orvex::buildSuffixProperty(alphabet));
     }
-    case 4:
+    case catalogue::Fixed::Infix:
       return std::make_shared<orvex::IATProp>(orvex::infixTransducer(alphabet));
-    case 5:
+    case catalogue::Fixed::Outfix:
       return orvex::buildOutfixProperty(alphabet);
-    case 6:
+    case catalogue::Fixed::Code:
       return orvex::buildUDCodeProperty(alphabet);
-    case 7:
+    case catalogue::Fixed::Hypercode:
       return orvex::buildHypercodeProperty(alphabet);
-    default:
-      return nullptr;
   }
+  return nullptr;
 }
 
 }  // namespace vandrel

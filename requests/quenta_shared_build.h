@@ -38,8 +38,8 @@ std::string construct_input_alt_prop_code(std::string_view t_str, const std::set
 // a plain trajectory property, whose transducer is built on them).
 bool is_subset(const orvex::FA& aut, const orvex::CodeProperty& property);
 
-// The fixed property of code 1-7 (a whole number, its digit text, or its
-// name such as "PREFIX") on the alphabet, or null for any other code.
+// The fixed property the field names (a fixed kind's number, its digit text,
+// or its name such as "PREFIX") on the alphabet, or null for anything else.
 std::shared_ptr<orvex::CodeProperty> create_fixed_property(const std::set<std::string>& alphabet,
                                                            const Value& fixed_type);
 

@@ -24,6 +24,7 @@
 #include "app/main_application.h"
 #include "common/budget.h"
 #include "common/interrupt.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 
 using namespace vandrel;
@@ -116,6 +117,7 @@ class WindowTest : public QObject {
   void tabFollowsTheLayout();
   void inputsAreNamedByTheirCaptions();
   void windowHasItsIcon();
+  void everyCatalogueEntryReachesTheRequest();
 };
 
 void WindowTest::startsOnHomeWithOnlyTheQuestion() {
@@ -1136,6 +1138,41 @@ void WindowTest::windowHasItsIcon() {
   QVERIFY(QFile::exists(":/vandrel.svg"));
   QVERIFY(!w.windowIcon().isNull());
   QVERIFY(!w.windowIcon().pixmap(32, 32).isNull());
+}
+
+// Each caption of the catalogue, chosen in its list, sends its entry's number.
+void WindowTest::everyCatalogueEntryReachesTheRequest() {
+  using namespace vandrel::catalogue;
+  RequestRecord sent;
+  MainApplication w([&](const RequestRecord& data) {
+    sent = data;
+    return ResultRecord{};
+  });
+  const auto chooseCaption = [](SelectorFrame* frame, std::string_view caption) {
+    const int position = frame->list()->findText(QString::fromUtf8(caption));
+    QVERIFY2(position >= 0, caption.data());
+    frame->list()->setCurrentIndex(position);
+  };
+  for (const QuestionEntry& question : kQuestions) {
+    for (const PropertyEntry& property : kProperties) {
+      chooseCaption(w.questionFrame(), question.caption);
+      if (!offers(question.question, property.property)) {
+        QCOMPARE(w.propertySelectorFrame()->list()->findText(QString::fromUtf8(property.caption)), -1);
+        continue;
+      }
+      chooseCaption(w.propertySelectorFrame(), property.caption);
+      QVERIFY(submit(w));
+      QCOMPARE(sent.integer(field::question), number(question.question));
+      QCOMPARE(sent.integer(field::property_type), number(property.property));
+    }
+  }
+  chooseCaption(w.questionFrame(), entryOf(Question::Satisfaction).caption);
+  chooseCaption(w.propertySelectorFrame(), entryOf(Property::Fixed).caption);
+  for (const FixedEntry& fixed : kFixedKinds) {
+    chooseCaption(w.fixedTypeSelectorFrame(), fixed.caption);
+    QVERIFY(submit(w));
+    QCOMPARE(sent.integer(field::fixed_type), number(fixed.fixed));
+  }
 }
 
 QTEST_MAIN(WindowTest)

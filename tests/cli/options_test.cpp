@@ -12,6 +12,7 @@
 #include "cli/temp_folder.h"
 #include "cli/text_input.h"
 #include "cli/unusable_input.h"
+#include "requests/catalogue.h"
 
 namespace vandrel::cli {
 namespace {
@@ -45,6 +46,20 @@ TEST(Options, UnsetFieldsTakeTheWindowsStartingValuesInItsOrder) {
   RequestRecord expected = windowStartRecord();
   expected.set(field::question, std::int64_t{1});
   EXPECT_EQ(requestOf({"--question", "satisfaction"}), expected);  // == compares the order too
+}
+
+TEST(Options, EveryCatalogueWordGivesItsNumber) {
+  using namespace catalogue;
+  for (const QuestionEntry& entry : kQuestions) {
+    EXPECT_EQ(requestOf({"--question", std::string(entry.word)}).integer(field::question), number(entry.question));
+  }
+  for (const PropertyEntry& entry : kProperties) {
+    EXPECT_EQ(requestOf({"--property", std::string(entry.word)}).integer(field::property_type),
+              number(entry.property));
+  }
+  for (const FixedEntry& entry : kFixedKinds) {
+    EXPECT_EQ(requestOf({"--fixed", std::string(entry.word)}).integer(field::fixed_type), number(entry.fixed));
+  }
 }
 
 TEST(Options, EachOptionFillsItsField) {
