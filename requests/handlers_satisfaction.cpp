@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "common/text_errors.h"
-#include "decide/searches.h"
+#include "codes/theta_property.h"
 #include "requests/expand_carets.h"
 #include "requests/handlers.h"
 #include "requests/handlers_intake.h"
@@ -187,18 +187,14 @@ ResultRecord handle_theta(const RequestRecord& data, const std::string& t_str,
   } catch (const ThetaFormatError&) {
     return error("Theta appears to be incorrectly formatted.");
   }
-  std::shared_ptr<orvex::SFT> transducer;
+  orvex::WitnessPair witness;
   try {
-    transducer = dynamic_cast<const orvex::IPTProp&>(*property).standardAut();
+    witness = orvex::thetaViolationW(dynamic_cast<const orvex::IPTProp&>(*property), automaton, theta);
   } catch (const orvex::TypeError&) {
     return error(PROPERTY_INCORRECT_FORMAT);  // a general-form transducer (labels of several symbols)
   }
-  const std::shared_ptr<orvex::FA> thetaAutomaton = theta_image(automaton, theta);
-  // A word u of L related to theta(v) for a word v of L.
-  const orvex::WitnessPair witness = orvex::decide::relatedPairW(*transducer, *automaton, *thetaAutomaton);
   if (witness.none()) return answer("YES, the language satisfies the theta-transducer property", "");
-  const std::string reversed = reverse_theta_antimorphism(witness.output.value_or(orvex::Epsilon), theta);
-  const orvex::Violation violation(orvex::WitnessPair{witness.input, reversed});
+  const orvex::Violation violation(witness);
   ResultRecord record = answer("NO, the language does not satisfy the property", format_counter_example(violation));
   record.setWitnesses(witness_words(violation));
   return record;

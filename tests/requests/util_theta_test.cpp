@@ -83,7 +83,7 @@ TEST(ThetaImage, TheQuickRouteAcceptsWhatTheReversedAutomatonAccepts) {
     SCOPED_TRACE(c.language);
     std::shared_ptr<orvex::FA> language = orvex::wordListAutomaton(c.language);
     if (!language) language = orvex::str2regexp(c.language)->toNFA();
-    const auto quick = theta_image(language, c.theta);
+    const auto quick = orvex::antimorphicImage(language, c.theta);
     const auto general = apply_theta_antimorphism(language, c.theta);
     for (const auto& word : wordsUpTo(symbols, 5)) {
       const auto known = [&](const orvex::FA& a) {
