@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "requests/computation_thread.h"
 #include "requests/records.h"
 
 namespace vandrel::gui {
@@ -43,9 +44,9 @@ class BackgroundRequest {
   ResultRecord answer() const;
 
  private:
-  struct Shared;
-  std::shared_ptr<Shared> shared_;  // shared with the computing thread
-  std::thread thread_;              // joined once finished, else detached
+  std::shared_ptr<Computation> computation_;  // shared with the computing thread
+  orvex::WorkCounter work_;                  // advanced by the computation
+  std::thread thread_;                       // joined once finished, else detached
 };
 
 }  // namespace vandrel::gui

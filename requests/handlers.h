@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "codes/codes.h"
+#include "requests/computation_thread.h"
 #include "requests/records.h"
 
 namespace vandrel {
@@ -42,8 +43,6 @@ ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton
 ResultRecord handle_iap(std::int64_t n_num, std::int64_t l_num, std::int64_t s_num, const std::string& t_str);
 // Construction by an input-preserving transducer text (N, L, S).
 ResultRecord handle_ipp(std::int64_t n_num, std::int64_t l_num, std::int64_t s_num, const std::string& t_str);
-
-using Handler = std::function<ResultRecord(const RequestRecord&)>;
 
 // The handlers get_response dispatches to; tests pass their own.
 struct HandlerTable {

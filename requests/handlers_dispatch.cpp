@@ -1,11 +1,11 @@
 // The dispatcher (get_response), the time-limit runner and the memory budget
 // of each request.
 //
-// The runner hands the handler, a copy of the record and an interrupt flag to
-// a detached worker through one shared block; the caller waits on a condition
-// variable until the worker reports or the limit passes. On expiry the caller
-// sets the flag and leaves: the worker stops at its next checkInterrupt(), and
-// the shared block, with whatever the worker produced, dies with the worker.
+// The runner hands the handler and a copy of the record to a detached worker
+// (a Computation); the caller waits until the worker reports or the limit
+// passes. On expiry the caller sets the stop flag and leaves: the worker stops
+// at its next checkInterrupt(), and the shared block, with whatever the
+// worker produced, dies with the worker.
 // Every request runs its handler inside a fresh memory budget armed on the
 // thread that computes it, so a spent budget is answered as an error record
 // on either path and leaves nothing charged for the next request.
@@ -26,26 +26,13 @@
 #include "common/budget.h"
 #include "common/interrupt.h"
 #include "requests/catalogue.h"
+#include "requests/computation_thread.h"
 #include "requests/handlers.h"
 #include "requests/quenta_shared.h"
 
 namespace vandrel {
 
 namespace {
-
-// Everything one limited run shares between caller and worker.
-struct LimitedRun {
-  LimitedRun(Handler h, RequestRecord d) : handler(std::move(h)), data(std::move(d)) {}
-
-  const Handler handler;                                   // the worker's own copy
-  const RequestRecord data;                                // the worker's own copy
-  const orvex::InterruptFlag stop = orvex::makeInterruptFlag();  // set by the caller on expiry
-  std::mutex mutex;                                        // guards the three fields below
-  std::condition_variable finished;                        // signalled once `done` is set
-  bool done = false;                                       // the worker has reported
-  std::optional<ResultRecord> result;                      // the handler's record, if it returned
-  std::exception_ptr failure;                              // what the handler raised, if it did
-};
 
 // Workers still running, abandoned ones included. Never destroyed: a worker
 // may still finish while the program's static objects are being destroyed.
@@ -71,25 +58,6 @@ void workerFinished() {
     --liveWorkers().count;
   }
   liveWorkers().changed.notify_all();
-}
-
-void runOnWorker(const std::shared_ptr<LimitedRun>& run) {
-  orvex::InterruptScope armed(run->stop);
-  std::optional<ResultRecord> result;
-  std::exception_ptr failure;
-  try {
-    result = run->handler(run->data);
-  } catch (...) {
-    // Not swallowed: the caller rethrows it, unless it already gave up.
-    failure = std::current_exception();
-  }
-  {
-    std::lock_guard lock(run->mutex);
-    run->result = std::move(result);
-    run->failure = failure;
-    run->done = true;
-  }
-  run->finished.notify_all();
 }
 
 // Waits longer than this (about 30 years) are waited out without bound, so the
@@ -151,19 +119,12 @@ Handler withMemoryBudget(const Handler& handler, std::size_t memoryLimitBytes) {
 }  // namespace
 
 std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& handler, const RequestRecord& data) {
-  auto run = std::make_shared<LimitedRun>(handler, data);
+  auto run = std::make_shared<Computation>(handler, data);
   workerStarted();
   try {
     // The caller's work counter goes along, so whoever watches the caller
     // sees the worker's progress.
-    std::thread([run, counter = orvex::currentWorkCounter()]() mutable {
-      {
-        const orvex::WorkCounterScope counted(std::move(counter));
-        runOnWorker(run);
-      }
-      run.reset();  // the worker's objects die before it reports its end
-      workerFinished();
-    }).detach();
+    startComputation(run, orvex::currentWorkCounter(), workerFinished).detach();
   } catch (...) {
     workerFinished();  // no thread could be started; the failure goes on
     throw;
@@ -187,8 +148,8 @@ std::optional<ResultRecord> run_with_time_limit(double seconds, const Handler& h
       return std::nullopt;
     }
   }
-  if (run->failure) std::rethrow_exception(run->failure);
-  return std::move(run->result);
+  lock.unlock();
+  return run->outcome();
 }
 
 bool wait_for_abandoned_computations(double seconds) {
