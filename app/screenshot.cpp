@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "app/main_application.h"
+#include "requests/catalogue.h"
 
 namespace vandrel::gui {
 
@@ -26,19 +27,23 @@ void submitAndWait(MainApplication& window) {
   while (window.isComputing() && clock.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// List positions are the catalogue's request numbers.
+void choose(MainApplication& window, catalogue::Question question, catalogue::Property property) {
+  window.questionFrame()->list()->setCurrentIndex(int(catalogue::number(question)));
+  window.propertySelectorFrame()->setProperty(int(catalogue::number(property)));
+}
+
 // A satisfaction question on the automaton of the Automata Format page.
 void submitSampleRequest(MainApplication& window) {
-  window.questionFrame()->list()->setCurrentIndex(1);
+  choose(window, catalogue::Question::Satisfaction, catalogue::Property::Fixed);
   window.automatonFrame()->setText(QStringLiteral("@NFA 2 * 1\n1 a 2\n2 b 2"));
-  window.propertySelectorFrame()->setProperty(1);
   submitAndWait(window);
 }
 
 // The tallest set of panels, satisfaction of a theta-transducer property,
 // with its two-line answer.
 void submitThetaRequest(MainApplication& window) {
-  window.questionFrame()->list()->setCurrentIndex(1);
-  window.propertySelectorFrame()->setProperty(5);
+  choose(window, catalogue::Question::Satisfaction, catalogue::Property::Theta);
   window.automatonFrame()->setText(QStringLiteral("acgt"));
   window.transducerFrame()->setText(QStringLiteral("@Transducer 0\n0 a a 0\n0 c c 0\n0 g g 0\n0 t t 0"));
   window.thetaFrame()->setText(QStringLiteral("@Theta\na t\ng c"));

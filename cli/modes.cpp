@@ -24,6 +24,7 @@
 #include "cli/ordered_work.h"
 #include "cli/text_input.h"
 #include "cli/unusable_input.h"
+#include "requests/catalogue.h"
 #include "requests/handlers.h"
 
 namespace vandrel::cli {
@@ -35,7 +36,16 @@ namespace {
 // keep a batch of any length in bounded memory.
 constexpr std::size_t kWindowPerJob = 4;
 
-const std::string kNoAnswerMessage = "The request got no answer: its question must be 1, 2, 3 or 4.";
+// "... its question must be 1, 2, 3 or 4.", from the catalogue's questions.
+const std::string kNoAnswerMessage = [] {
+  std::string numbers;
+  const std::size_t count = std::size(catalogue::kQuestions);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) numbers += i + 1 == count ? " or " : ", ";
+    numbers += std::to_string(catalogue::number(catalogue::kQuestions[i].question));
+  }
+  return "The request got no answer: its question must be " + numbers + ".";
+}();
 
 // `where` is empty for a single request, "line N: " in a batch.
 void warnAboutUnknownFields(const ParsedRequest& parsed, const std::string& where, std::ostream& err) {

@@ -1,5 +1,5 @@
-// Satisfaction requests: the common intake of questions 1, 2 and 4 (language
-// automaton, then property), the satisfaction answer, and the
+// Satisfaction requests: the common intake of the questions about a language
+// (language automaton, then property), the satisfaction answer, and the
 // theta-transducer property. Each check answers with the first refusal that
 // applies, so an empty or bad automaton wins over every property error.
 // Tested by tests/requests/handlers_satisfaction_test.cpp.
