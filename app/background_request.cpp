@@ -50,7 +50,11 @@ bool BackgroundRequest::finished() const {
   return computation_->done;
 }
 
-std::uint64_t BackgroundRequest::workDone() const { return work_->load(std::memory_order_relaxed); }
+std::uint64_t BackgroundRequest::workDone() const { return work_->steps.load(std::memory_order_relaxed); }
+
+std::pair<std::uint64_t, std::uint64_t> BackgroundRequest::wordsDrawn() const {
+  return {work_->drawn.load(std::memory_order_relaxed), work_->toDraw.load(std::memory_order_relaxed)};
+}
 
 bool BackgroundRequest::waitFor(double seconds) const {
   return computation_->waitFor(std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "requests/computation_thread.h"
 #include "requests/records.h"
@@ -38,6 +39,9 @@ class BackgroundRequest {
   bool finished() const;
   // Units of work the computation has reported so far (0 when it reports none).
   std::uint64_t workDone() const;
+  // Words a randomized test has drawn so far, and how many it draws in all
+  // (both 0 when none runs).
+  std::pair<std::uint64_t, std::uint64_t> wordsDrawn() const;
   // Waits at most `seconds` for the answer; true when it is there.
   bool waitFor(double seconds) const;
   // Once finished: the answer, or the failure that ended the computation.

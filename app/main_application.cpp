@@ -407,7 +407,8 @@ void MainApplication::setBusy(bool busy) {
 
 void MainApplication::showProgress() {
   if (!request_) return;
-  result_->showProgress(progressLine(clock_.elapsed() / 1000, submitted_.real(field::time_limit), request_->workDone()));
+  result_->showProgress(progressLine(clock_.elapsed() / 1000, submitted_.real(field::time_limit), request_->workDone(),
+                                    request_->wordsDrawn()));
 }
 
 void MainApplication::finishRequest() {

@@ -68,11 +68,15 @@ QLabel* lineUnderTheAnswer(QWidget* parent) {
 
 }  // namespace
 
-QString progressLine(std::int64_t elapsedSeconds, std::optional<double> limitSeconds, std::uint64_t workUnits) {
+QString progressLine(std::int64_t elapsedSeconds, std::optional<double> limitSeconds, std::uint64_t workUnits,
+                     std::pair<std::uint64_t, std::uint64_t> wordsDrawn) {
+  const QLocale english(QLocale::English);
   QString line = QStringLiteral("Elapsed %1 s").arg(elapsedSeconds);
   if (limitSeconds) line += QStringLiteral(" of the %1 s limit").arg(QString::number(*limitSeconds, 'g', 12));
-  if (workUnits > 0) {
-    line += QStringLiteral(", work done: %1 steps").arg(QLocale(QLocale::English).toString(qulonglong(workUnits)));
+  if (workUnits > 0) line += QStringLiteral(", work done: %1 steps").arg(english.toString(qulonglong(workUnits)));
+  if (const auto [drawn, toDraw] = wordsDrawn; toDraw > 0) {
+    line += QStringLiteral(", %1 of %2 words drawn")
+                .arg(english.toString(qulonglong(drawn)), english.toString(qulonglong(toDraw)));
   }
   return line;
 }

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "requests/records.h"
 
@@ -80,7 +81,9 @@ inline const QString STALE_ANSWER_LINE =
     QStringLiteral("This answer is for earlier inputs: press Submit Request to answer the current ones.");
 
 // The progress line: elapsed whole seconds set against the time limit when
-// there is one, and the work done when the computation reports any.
-QString progressLine(std::int64_t elapsedSeconds, std::optional<double> limitSeconds, std::uint64_t workUnits);
+// there is one, the work done when the computation reports any, and the
+// words drawn of the total (drawn, to draw) while a randomized test runs.
+QString progressLine(std::int64_t elapsedSeconds, std::optional<double> limitSeconds, std::uint64_t workUnits,
+                     std::pair<std::uint64_t, std::uint64_t> wordsDrawn = {0, 0});
 
 }  // namespace vandrel::gui

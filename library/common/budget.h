@@ -111,11 +111,18 @@ class MemoryCharge {
   std::size_t bytes_ = 0;  // charged and not yet given back
 };
 
-// Units of work done so far by the computations armed with it; read from
-// any thread (a window showing progress).
-using WorkCounter = std::shared_ptr<std::atomic<std::uint64_t>>;
+// What the computations armed with it have done so far; read from any thread
+// (a window showing progress).
+struct WorkProgress {
+  std::atomic<std::uint64_t> steps{0};   // units of work done
+  std::atomic<std::uint64_t> drawn{0};   // words a randomized test has drawn
+  std::atomic<std::uint64_t> toDraw{0};  // words that test draws in all; 0 when none runs
 
-inline WorkCounter makeWorkCounter() { return std::make_shared<std::atomic<std::uint64_t>>(0); }
+  std::uint64_t load(std::memory_order order = std::memory_order_seq_cst) const { return steps.load(order); }
+};
+using WorkCounter = std::shared_ptr<WorkProgress>;
+
+inline WorkCounter makeWorkCounter() { return std::make_shared<WorkProgress>(); }
 
 namespace detail {
 // Counter of the current thread; null when no runner armed one.
@@ -128,8 +135,17 @@ inline const WorkCounter& currentWorkCounter() { return detail::armedWorkCounter
 
 // Adds units of work to the counter of the current thread, if it has one.
 inline void reportWork(std::size_t units) {
-  if (std::atomic<std::uint64_t>* counter = detail::armedWorkCounter.get()) {
-    counter->fetch_add(units, std::memory_order_relaxed);
+  if (WorkProgress* progress = detail::armedWorkCounter.get()) {
+    progress->steps.fetch_add(units, std::memory_order_relaxed);
+  }
+}
+
+// Tells the counter of the current thread, if it has one, how many of its
+// words a randomized test has drawn so far.
+inline void reportDraws(std::uint64_t drawn, std::uint64_t toDraw) {
+  if (WorkProgress* progress = detail::armedWorkCounter.get()) {
+    progress->toDraw.store(toDraw, std::memory_order_relaxed);
+    progress->drawn.store(drawn, std::memory_order_relaxed);
   }
 }
 

@@ -55,6 +55,7 @@ std::optional<Word> firstUncovered(GenWordDis& g, decide::CoverageMembership& co
   for (std::int64_t i = 0; i < draws; ++i) {
     std::optional<Word> word = g.next();
     ticker.tick(word ? word->data.size() + 1 : 1);
+    reportDraws(static_cast<std::uint64_t>(i) + 1, static_cast<std::uint64_t>(draws));
     if (word && !coverage.coversP(word->data)) return word;
   }
   return std::nullopt;

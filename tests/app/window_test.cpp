@@ -713,6 +713,9 @@ void WindowTest::progressLineShowsWorkOnlyWhenReported() {
   QCOMPARE(progressLine(8, 15.0, 0), QString("Elapsed 8 s of the 15 s limit"));
   QCOMPARE(progressLine(75, 0.5, 1234567), QString("Elapsed 75 s of the 0.5 s limit, work done: 1,234,567 steps"));
   QCOMPARE(progressLine(3, std::nullopt, 42), QString("Elapsed 3 s, work done: 42 steps"));
+  QCOMPARE(progressLine(4, 60.0, 9000, {1200, 4750}),
+           QString("Elapsed 4 s of the 60 s limit, work done: 9,000 steps, 1,200 of 4,750 words drawn"));
+  QCOMPARE(progressLine(4, std::nullopt, 0, {0, 0}), QString("Elapsed 4 s"));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/budget.h"
 #include "common/interrupt.h"
 #include "common/symbols.h"
 #include "fl/fl.h"
@@ -109,6 +110,20 @@ TEST(PraxMaximal, MaximalLanguageGivesNoWitness) {
   EXPECT_DOUBLE_EQ(maximality_index(sampler, FL({"0", "10", "11"}).toNFA(), *property), 1.0);
   // The exact test agrees.
   EXPECT_FALSE(property->notMaximalW(FL({"0", "10", "11"}).toNFA()));
+}
+
+TEST(PraxMaximal, ReportsTheWordsDrawnOfTheTotal) {
+  const auto property = buildPrefixProperty(kBinary);
+  GenWordDis sampler = defaultSampler();
+  const WorkCounter progress = makeWorkCounter();
+  {
+    const WorkCounterScope armed(progress);
+    EXPECT_FALSE(prax_maximal_nfa(sampler, FL({"0", "10", "11"}).toNFA(), *property));
+  }
+  const auto draws = static_cast<std::uint64_t>(sampler.prax_parameters().first);
+  EXPECT_GT(draws, 0u);
+  EXPECT_EQ(progress->toDraw.load(), draws);
+  EXPECT_EQ(progress->drawn.load(), draws);  // a maximal language: every word is drawn
 }
 
 TEST(PraxMaximal, WitnessCanReallyBeAdded) {
