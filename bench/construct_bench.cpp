@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_channels.h"
 #include "codes/codes.h"
 #include "codes/codes_construct.h"
 #include "fl/fl.h"
 #include "prax/prax_maximal.h"
+#include "transducers/transducers.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ orvex::SymbolSet digitsUpTo(std::size_t S) {
   return digits;
 }
 
-using bench_channels::oneSubstitution;
+using orvex::oneSubstitutionTransducer;
 
 // x ab y to x ba y for a != b: never a word to itself.
 std::shared_ptr<orvex::SFT> oneTransposition(const orvex::SymbolSet& digits) {
@@ -100,7 +100,7 @@ enum PropertyKind : std::int64_t { kTrajectory = 0, kSubstitution = 1, kTranspos
 std::shared_ptr<orvex::IPTProp> propertyOf(std::int64_t kind, std::size_t S) {
   const orvex::SymbolSet digits = digitsUpTo(S);
   if (kind == kTrajectory) return orvex::buildTrajPropS("1*0*", digits);
-  if (kind == kSubstitution) return std::make_shared<orvex::IPTProp>(oneSubstitution(digits));
+  if (kind == kSubstitution) return std::make_shared<orvex::IPTProp>(oneSubstitutionTransducer(digits));
   return std::make_shared<orvex::IATProp>(oneTransposition(digits));
 }
 

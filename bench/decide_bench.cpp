@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "bench_channels.h"
 #include "codes/codes.h"
 #include "fl/fl.h"
 #include "reex/reex.h"
+#include "transducers/transducers.h"
 
 namespace {
 
@@ -70,8 +70,6 @@ SymbolSet alphabetOf(Words kind) {
   return out;
 }
 
-using bench_channels::oneSubstitution;
-
 const char* const kPropertyNames[] = {"prefix", "suffix", "infix", "outfix", "hypercode", "ud-code", "one-subst"};
 
 std::shared_ptr<CodeProperty> property(int which, const SymbolSet& alphabet) {
@@ -82,7 +80,7 @@ std::shared_ptr<CodeProperty> property(int which, const SymbolSet& alphabet) {
     case 3: return buildOutfixProperty(alphabet);
     case 4: return buildHypercodeProperty(alphabet);
     case 5: return buildUDCodeProperty(alphabet);
-    default: return std::make_shared<IPTProp>(oneSubstitution(alphabet));
+    default: return std::make_shared<IPTProp>(oneSubstitutionTransducer(alphabet));
   }
 }
 
@@ -151,9 +149,9 @@ void BM_ErrorCorrection(benchmark::State& state) {
   SymbolSet alphabet;
   for (char c = 'a'; c <= 'h'; ++c) alphabet.insert(std::string(1, c));
   const auto automaton = longWords(static_cast<std::size_t>(state.range(1)));
-  const std::shared_ptr<SFT> channels[] = {bench_channels::oneSubstitution(alphabet),
-                                           bench_channels::upToDeletions(alphabet, 2),
-                                           bench_channels::anyDeletions(alphabet)};
+  const std::shared_ptr<SFT> channels[] = {oneSubstitutionTransducer(alphabet),
+                                           upToDeletionsTransducer(alphabet, 2),
+                                           anyDeletionsTransducer(alphabet)};
   const char* names[] = {"substitution", "two deletions", "any deletions"};
   const ErrCorrectProp tested(channels[state.range(0)]);
   bool satisfied = false;

@@ -4,7 +4,7 @@
 // image of C under D = T united with its inverse (the unaddable words). C
 // already is a code, so nothing else can break: each candidate is checked on
 // its own, by searches of D between the candidate and the trie of C, which
-// grows by one word at a time (decide/word_checks.h); no automaton of C is
+// grows by one word at a time (decide/growing_image.h); no automaton of C is
 // built until the end. makeCode and addToCode draw digit words with pickFrom,
 // makeCodeO uniform words of the exact length through RndWGen, constructCode
 // non-members of the image under symmAndRefl. Redraws for side conditions
@@ -16,7 +16,7 @@
 #include "common/interrupt.h"
 #include "common/symbols.h"
 #include "common/word_utils.h"
-#include "decide/word_checks.h"
+#include "decide/growing_image.h"
 #include "fl/fl.h"
 
 namespace orvex {

@@ -70,42 +70,26 @@ std::pair<std::uint32_t, bool> CodeTrie::add(std::span<const std::uint32_t> word
 }
 
 TrieLivePairs::TrieLivePairs(const CompiledTransducer& transducer, const CodeTrie& trie)
-    : transducer_(transducer), trie_(trie), stride_(transducer.size() / 64 + 1) {
+    : transducer_(transducer), trie_(trie), bits_(transducer.size(), charge_) {
   // Incoming arcs grouped by target, each keeping its labels and its source.
-  const std::size_t n = transducer.size();
-  inStart_.assign(n + 1, 0);
-  for (const CompiledTransducer::Arc& arc : transducer.arcs) ++inStart_[arc.target + 1];
-  for (std::size_t s = 0; s < n; ++s) inStart_[s + 1] += inStart_[s];
-  inArcs_.resize(transducer.arcs.size());
-  std::vector<std::uint32_t> fill(inStart_.begin(), inStart_.end() - 1);
-  for (std::uint32_t s = 0; s < n; ++s) {
-    for (const CompiledTransducer::Arc& arc : transducer.row(s)) {
-      inArcs_[fill[arc.target]++] = CompiledTransducer::Arc{arc.input, arc.output, s};
+  into_ = reverseArcs<CompiledTransducer::Arc>(transducer.size(), [&](auto emit) {
+    for (std::uint32_t s = 0; s < transducer.size(); ++s) {
+      for (const CompiledTransducer::Arc& arc : transducer.row(s)) {
+        emit(arc.target, CompiledTransducer::Arc{arc.input, arc.output, s});
+      }
     }
-  }
-  charge_.add(inStart_.size() * sizeof(std::uint32_t) + inArcs_.size() * sizeof(CompiledTransducer::Arc));
+  });
+  charge_.add(into_.bytes());
 }
 
 bool TrieLivePairs::mark(std::uint32_t t, std::uint32_t node) {
-  std::uint64_t& word = bits_[node * stride_ + (t >> 6)];
-  const std::uint64_t bit = std::uint64_t{1} << (t & 63);
-  if (word & bit) return false;
-  word |= bit;
+  if (!bits_.set(node, t)) return false;
   stack_.emplace_back(t, node);
   return true;
 }
 
 void TrieLivePairs::wordAdded(std::uint32_t last) {
-  if (trie_.size() > nodes_) {
-    const std::size_t words = trie_.size() * stride_;
-    if (words > bits_.capacity()) {
-      const std::size_t capacity = std::max(words, 2 * bits_.capacity());
-      charge_.add((capacity - bits_.capacity()) * sizeof(std::uint64_t));
-      bits_.reserve(capacity);
-    }
-    bits_.resize(words, 0);
-    nodes_ = trie_.size();
-  }
+  bits_.growTo(trie_.size());
   if (!trie_.finalP(last)) return;
   for (std::uint32_t t = 0; t < transducer_.size(); ++t) {
     if (transducer_.final[t]) mark(t, last);
@@ -115,9 +99,8 @@ void TrieLivePairs::wordAdded(std::uint32_t last) {
     const auto [t, node] = stack_.back();
     stack_.pop_back();
     const bool root = node == CodeTrie::kRoot;
-    for (std::uint32_t k = inStart_[t]; k < inStart_[t + 1]; ++k) {
+    for (const CompiledTransducer::Arc& arc : into_.into(t)) {
       ticker.tick();
-      const CompiledTransducer::Arc& arc = inArcs_[k];
       if (arc.input == SymbolTable::kEpsilon) {
         mark(arc.target, node);
       } else if (!root && arc.input == trie_.symbol(node)) {

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "common/budget.h"
+#include "decide/bit_matrix.h"
 #include "decide/compiled.h"
+#include "decide/reverse_arcs.h"
 
 namespace orvex::decide {
 
@@ -74,7 +76,7 @@ class TrieLivePairs {
   TrieLivePairs(const CompiledTransducer& transducer, const CodeTrie& trie);
 
   bool live(std::uint32_t transducerState, std::uint32_t node) const {
-    return node < nodes_ && ((bits_[node * stride_ + (transducerState >> 6)] >> (transducerState & 63)) & 1);
+    return node < bits_.rows() && bits_.test(node, transducerState);
   }
   // Marks the pairs the word ending at `last` makes live.
   void wordAdded(std::uint32_t last);
@@ -82,15 +84,12 @@ class TrieLivePairs {
  private:
   bool mark(std::uint32_t t, std::uint32_t node);
 
+  MemoryCharge charge_;                          // bits_ and the incoming arcs
   const CompiledTransducer& transducer_;         // outlives this
   const CodeTrie& trie_;                         // outlives this
-  std::size_t stride_;                           // 64-bit words per node: one bit per transducer state
-  std::size_t nodes_ = 0;                        // trie nodes covered by bits_
-  std::vector<std::uint64_t> bits_;              // bit t of node n's words: the pair (t, n) is live
-  std::vector<std::uint32_t> inStart_;           // state -> start of its incoming arcs in inArcs_
-  std::vector<CompiledTransducer::Arc> inArcs_;  // incoming arcs by target, `target` holding the source
+  BitMatrix bits_;                               // (node, transducer state) -> live; a row per trie node covered
+  ReverseArcs<CompiledTransducer::Arc> into_;    // incoming arcs by target, `target` holding the source
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stack_;  // pairs marked, not yet walked back from
-  MemoryCharge charge_;                          // bits_ and the incoming arcs
 };
 
 }  // namespace orvex::decide

@@ -17,6 +17,7 @@
 
 #include "common/errors.h"
 #include "common/symbols.h"
+#include "decide/reverse_arcs.h"
 
 namespace orvex::decide {
 
@@ -157,8 +158,6 @@ std::vector<char> usefulStates(const CompiledAutomaton& a) {
       stack.push_back(i);
     }
   }
-  // Predecessor lists of the reached part, for the backward pass.
-  std::vector<std::uint32_t> predCount(n + 1, 0);
   std::vector<std::uint32_t> order;
   while (!stack.empty()) {
     const std::uint32_t s = stack.back();
@@ -166,19 +165,18 @@ std::vector<char> usefulStates(const CompiledAutomaton& a) {
     order.push_back(s);
     for (const Arc& arc : a.row(s)) {
       ticker.tick();
-      ++predCount[arc.target + 1];
       if (!reached[arc.target]) {
         reached[arc.target] = 1;
         stack.push_back(arc.target);
       }
     }
   }
-  for (std::size_t i = 0; i < n; ++i) predCount[i + 1] += predCount[i];
-  std::vector<std::uint32_t> preds(predCount[n]);
-  std::vector<std::uint32_t> fill(predCount.begin(), predCount.end() - 1);
-  for (std::uint32_t s : order) {
-    for (const Arc& arc : a.row(s)) preds[fill[arc.target]++] = s;
-  }
+  // Predecessor lists of the reached part, for the backward pass.
+  const ReverseArcs<std::uint32_t> preds = reverseArcs<std::uint32_t>(n, [&](auto emit) {
+    for (std::uint32_t s : order) {
+      for (const Arc& arc : a.row(s)) emit(arc.target, s);
+    }
+  });
   std::vector<char> useful(n, 0);
   for (std::uint32_t s : order) {
     if (a.final[s]) {
@@ -189,11 +187,11 @@ std::vector<char> usefulStates(const CompiledAutomaton& a) {
   while (!stack.empty()) {
     const std::uint32_t s = stack.back();
     stack.pop_back();
-    for (std::uint32_t k = predCount[s]; k < predCount[s + 1]; ++k) {
+    for (std::uint32_t source : preds.into(s)) {
       ticker.tick();
-      if (!useful[preds[k]]) {
-        useful[preds[k]] = 1;
-        stack.push_back(preds[k]);
+      if (!useful[source]) {
+        useful[source] = 1;
+        stack.push_back(source);
       }
     }
   }

@@ -1,12 +1,18 @@
 // The integer form the decision searches run on: symbols numbered once per
 // decision, automata and transducers in compressed rows.
 //
-// A language automaton is compiled epsilon-free and trimmed; when its
-// language is finite it is further reduced to the minimal deterministic
-// automaton (subset construction, then merging states with equal futures rank
-// by rank), so a list of typed words costs no more than its trie, and a trie
-// no more than its minimal automaton. Every table is charged to the memory
-// budget of the computing thread.
+// A language automaton is compiled epsilon-free and trimmed. When its
+// language is finite it is then made deterministic (subset construction,
+// abandoned past about eight times the trimmed automaton's size, in which
+// case the trimmed automaton is kept) and minimal, by merging states with
+// equal futures in reverse topological order; so a list of typed words costs
+// no more than its minimal automaton, unless its subsets are that large.
+// Charged to the memory budget of the computing thread: the rows as read, the
+// epsilon-free rows (only when there were Epsilon arcs) and the hash tables of
+// the subset construction and of the merging, all kept charged until the
+// caller's charge ends although the intermediate rows are freed on return.
+// The trimmed, deterministic and minimal tables and the per-state work arrays
+// are not charged. A compiled transducer is charged once built.
 // Tested by tests/library/decide_test.cpp.
 #pragma once
 

@@ -6,6 +6,8 @@
 #include <deque>
 #include <utility>
 
+#include "decide/reverse_arcs.h"
+
 namespace orvex::decide {
 
 CoverLengths::CoverLengths(const CompiledTransducer& transducer, const CompiledAutomaton& language,
@@ -20,14 +22,15 @@ CoverLengths::CoverLengths(const CompiledTransducer& transducer, const CompiledA
     std::uint32_t read;
     bool writes;
   };
-  std::vector<std::vector<Into>> into(transducer.size());
-  for (std::uint32_t s = 0; s < transducer.size(); ++s) {
-    for (const auto& arc : transducer.row(s)) {
-      const std::uint32_t read = readsInput ? arc.input : arc.output;
-      const std::uint32_t written = readsInput ? arc.output : arc.input;
-      into[arc.target].push_back(Into{s, read, written != SymbolTable::kEpsilon});
+  const ReverseArcs<Into> into = reverseArcs<Into>(transducer.size(), [&](auto emit) {
+    for (std::uint32_t s = 0; s < transducer.size(); ++s) {
+      for (const auto& arc : transducer.row(s)) {
+        const std::uint32_t read = readsInput ? arc.input : arc.output;
+        const std::uint32_t written = readsInput ? arc.output : arc.input;
+        emit(arc.target, Into{s, read, written != SymbolTable::kEpsilon});
+      }
     }
-  }
+  });
   // Pairs whose length is settled or improved, nearest first: moves that
   // write nothing go to the front, the others to the back.
   std::deque<std::pair<std::uint32_t, std::uint32_t>> work;
@@ -56,7 +59,7 @@ CoverLengths::CoverLengths(const CompiledTransducer& transducer, const CompiledA
     const auto [t, p] = work.front();
     work.pop_front();
     const std::uint16_t length = lengths_[std::size_t{t} * width_ + p];
-    for (const Into& arc : into[t]) {
+    for (const Into& arc : into.into(t)) {
       ticker.tick();
       if (arc.read == SymbolTable::kEpsilon) {
         relax(arc.source, p, length, arc.writes);

@@ -36,10 +36,12 @@
 #include <utility>
 
 #include "common/symbols.h"
+#include "decide/bit_matrix.h"
 #include "decide/compiled.h"
 #include "decide/cover_lengths.h"
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
+#include "decide/reverse_arcs.h"
 #include "decide/subset_search.h"
 #include "decide/state_sets.h"
 
@@ -101,12 +103,11 @@ void forTargets(const CompiledAutomaton& language, std::uint32_t p, std::uint32_
 // Transducer states from which the side writes no symbol any more.
 std::vector<char> silentStates(const CompiledTransducer& transducer, Side side) {
   const std::size_t n = transducer.size();
-  std::vector<std::vector<std::uint32_t>> into(n);
+  const ReverseArcs<std::uint32_t> into = sourcesByTarget(transducer);
   std::vector<char> speaks(n, 0);
   std::vector<std::uint32_t> work;
   for (std::uint32_t t = 0; t < n; ++t) {
     for (const auto& arc : transducer.row(t)) {
-      into[arc.target].push_back(t);
       if (written(arc, side) != SymbolTable::kEpsilon && !speaks[t]) {
         speaks[t] = 1;
         work.push_back(t);
@@ -116,7 +117,7 @@ std::vector<char> silentStates(const CompiledTransducer& transducer, Side side) 
   while (!work.empty()) {  // each state enters once
     const std::uint32_t t = work.back();
     work.pop_back();
-    for (std::uint32_t s : into[t]) {
+    for (std::uint32_t s : into.into(t)) {
       if (!speaks[s]) {
         speaks[s] = 1;
         work.push_back(s);
@@ -157,16 +158,10 @@ std::vector<char> universalStates(const CompiledTransducer& transducer, Side sid
 // Epsilon arc, and an Epsilon arc of L meets T standing still.
 void addWrittenSymbols(const CompiledTransducer& transducer, const CompiledAutomaton& rows, Side side,
                        std::vector<std::uint32_t>& into, MemoryCharge& charge) {
-  const std::uint64_t width = rows.size();
-  const std::uint64_t pairs = transducer.size() * width;
-  charge.add(pairs / 8 + 8);
-  std::vector<std::uint64_t> seen(pairs / 64 + 1, 0);
+  BitMatrix seen(transducer.size(), rows.size(), charge);  // (t, p) -> entered
   std::vector<std::pair<std::uint32_t, std::uint32_t>> work;  // each pair enters once
   const auto enter = [&](std::uint32_t t, std::uint32_t p) {
-    const std::uint64_t bit = t * width + p;
-    if ((seen[bit >> 6] >> (bit & 63)) & 1) return;
-    seen[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-    work.emplace_back(t, p);
+    if (seen.set(t, p)) work.emplace_back(t, p);
   };
   for (std::uint32_t t : transducer.initial) {
     for (std::uint32_t p : rows.initial) enter(t, p);
@@ -198,7 +193,7 @@ void addWrittenSymbols(const CompiledTransducer& transducer, const CompiledAutom
       }
     }
   }
-  charge.setTo(charge.bytes() - pairs / 8 - 8);
+  charge.setTo(charge.bytes() - seen.bytes());
 }
 
 // Closed transducer states (every arc loops on the state) whose loops, on

@@ -16,24 +16,20 @@ using Pair = std::pair<std::uint32_t, std::uint32_t>;  // (into, from) for a rev
 
 }  // namespace
 
-DivergingRuns::DivergingRuns(const CompiledTransducer& tr, MemoryCharge& charge) : width_(tr.size()) {
+DivergingRuns::DivergingRuns(const CompiledTransducer& tr, MemoryCharge& charge)
+    : width_(tr.size()), bits_(1, charge) {
   const std::uint64_t pairs = width_ * width_;
   if (pairs > kMostPairs) {
     all_ = true;
     return;
   }
-  charge.add(pairs / 8 + 8);
-  bits_.assign(pairs / 64 + 1, 0);
+  bits_.clearTo(pairs);
   const auto index = [&](std::uint32_t t1, std::uint32_t t2) { return static_cast<std::uint32_t>(t1 * width_ + t2); };
 
   std::vector<std::uint32_t> found;  // pairs marked diverging and not yet followed back
   std::vector<Pair> reversed;        // (target pair, source pair) of every same-reading move
   const auto mark = [&](std::uint32_t pair) {
-    std::uint64_t& word = bits_[pair >> 6];
-    const std::uint64_t mask = std::uint64_t{1} << (pair & 63);
-    if (word & mask) return;
-    word |= mask;
-    found.push_back(pair);
+    if (bits_.set(pair, 0)) found.push_back(pair);
   };
   const auto sameReading = [&](std::uint32_t into, std::uint32_t from) {
     if (reversed.size() == reversed.capacity()) {

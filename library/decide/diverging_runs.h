@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/budget.h"
+#include "decide/bit_matrix.h"
 #include "decide/compiled.h"
 
 namespace orvex::decide {
@@ -37,8 +38,7 @@ class DivergingRuns {
 
   bool diverging(std::uint32_t t1, std::uint32_t t2) const {
     if (all_) return true;
-    const std::uint64_t bit = static_cast<std::uint64_t>(t1) * width_ + t2;
-    return (bits_[bit >> 6] >> (bit & 63)) & 1;
+    return bits_.test(static_cast<std::uint64_t>(t1) * width_ + t2, 0);
   }
   // The most positions in which the aligned words still to be read can
   // differ, or kUnbounded when a move out of alignment is reachable or a
@@ -55,7 +55,7 @@ class DivergingRuns {
 
   bool all_ = false;                 // too many pairs to analyse
   std::uint64_t width_ = 0;          // number of transducer states
-  std::vector<std::uint64_t> bits_;  // bit t1 * width_ + t2 set for a diverging pair
+  BitMatrix bits_;                   // row t1 * width_ + t2: the pair is diverging; no rows when all_
   std::vector<std::uint8_t> most_;   // pair t1 * width_ + t2 -> mostDifferences
 };
 

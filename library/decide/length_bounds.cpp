@@ -1,13 +1,18 @@
 // Remaining lengths by a backward breadth-first search (shortest) and, for an
 // acyclic automaton, a pass in reverse topological order (longest); length
 // shifts by Bellman-Ford relaxation towards the final states, where a cycle
-// that keeps improving makes its bound infinite.
-// Tested by tests/library/decide_test.cpp.
+// that keeps improving makes its bound infinite. The length pairs are filled
+// cell by cell in order of increasing lengths: an arc that reads or writes a
+// symbol refers to a smaller cell, and the arcs that do neither are closed
+// over within the cell.
+// Tested by tests/library/decide_test.cpp and
+// tests/library/decide_construct_test.cpp.
 #include "decide/length_bounds.h"
 
 #include <algorithm>
 
 #include "common/budget.h"
+#include "decide/reverse_arcs.h"
 
 namespace orvex::decide {
 
@@ -18,20 +23,21 @@ constexpr std::int64_t kInf = LengthRange::kInfinity;
 // Relaxation work above which the shifts are not bounded (full range).
 constexpr std::uint64_t kMaxRelaxations = 20'000'000;
 
+// Bounds of the length pairs table: its cells times the work per cell, and its size.
+constexpr std::size_t kLengthTableWork = std::size_t{1} << 26;
+constexpr std::size_t kLengthTableWords = std::size_t{1} << 20;
+
+bool silentP(const CompiledTransducer::Arc& arc) {
+  return arc.input == SymbolTable::kEpsilon && arc.output == SymbolTable::kEpsilon;
+}
+
 }  // namespace
 
 std::vector<LengthRange> remainingLengths(const CompiledAutomaton& a) {
   const std::size_t n = a.size();
   std::vector<LengthRange> out(n, LengthRange{kInf, kInf});
   // Shortest: backward breadth-first search from the final states.
-  std::vector<std::uint32_t> predStart(n + 1, 0);
-  for (const auto& arc : a.arcs) ++predStart[arc.target + 1];
-  for (std::size_t i = 0; i < n; ++i) predStart[i + 1] += predStart[i];
-  std::vector<std::uint32_t> preds(a.arcs.size());
-  std::vector<std::uint32_t> fill(predStart.begin(), predStart.end() - 1);
-  for (std::uint32_t s = 0; s < n; ++s) {
-    for (const auto& arc : a.row(s)) preds[fill[arc.target]++] = s;
-  }
+  const ReverseArcs<std::uint32_t> preds = sourcesByTarget(a);
   std::vector<std::uint32_t> queue;  // each state enters once
   for (std::uint32_t s = 0; s < n; ++s) {
     if (a.final[s]) {
@@ -42,11 +48,11 @@ std::vector<LengthRange> remainingLengths(const CompiledAutomaton& a) {
   WorkTicker ticker;
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const std::uint32_t s = queue[head];
-    for (std::uint32_t k = predStart[s]; k < predStart[s + 1]; ++k) {
+    for (std::uint32_t source : preds.into(s)) {
       ticker.tick();
-      if (out[preds[k]].low == kInf) {
-        out[preds[k]].low = out[s].low + 1;
-        queue.push_back(preds[k]);
+      if (out[source].low == kInf) {
+        out[source].low = out[s].low + 1;
+        queue.push_back(source);
       }
     }
   }
@@ -67,8 +73,8 @@ std::vector<LengthRange> remainingLengths(const CompiledAutomaton& a) {
       if (longest[arc.target] > -kInf) best = std::max(best, longest[arc.target] + 1);
     }
     longest[s] = best;
-    for (std::uint32_t k = predStart[s]; k < predStart[s + 1]; ++k) {
-      if (--outDegree[preds[k]] == 0) queue.push_back(preds[k]);
+    for (std::uint32_t source : preds.into(s)) {
+      if (--outDegree[source] == 0) queue.push_back(source);
     }
   }
   const bool acyclic = queue.size() == n;
@@ -132,6 +138,62 @@ std::optional<std::size_t> longestWord(const CompiledAutomaton& automaton, const
     longest = std::max(longest, static_cast<std::size_t>(std::max<std::int64_t>(remaining[i].high, 0)));
   }
   return longest;
+}
+
+LengthPairs::LengthPairs(const CompiledTransducer& transducer, std::size_t bound, MemoryCharge& charge)
+    : bound_(bound), bits_(transducer.size(), charge) {
+  if (bound >= (std::size_t{1} << 16)) return;
+  const std::size_t side = bound + 1;
+  const std::size_t cells = side * side;
+  if (cells * (transducer.arcs.size() + transducer.size() + 1) > kLengthTableWork ||
+      cells * (transducer.size() / 64 + 1) > kLengthTableWords) {
+    return;
+  }
+  struct Move {
+    std::uint32_t source;
+    std::uint32_t target;
+    std::size_t back;  // cell distance to the cell the target must be live in
+    std::uint8_t reads;
+    std::uint8_t writes;
+  };
+  std::vector<Move> moves;
+  for (std::uint32_t s = 0; s < transducer.size(); ++s) {
+    for (const CompiledTransducer::Arc& arc : transducer.row(s)) {
+      const std::uint8_t reads = arc.input != SymbolTable::kEpsilon ? 1 : 0;
+      const std::uint8_t writes = arc.output != SymbolTable::kEpsilon ? 1 : 0;
+      if (reads + writes > 0) moves.push_back(Move{s, arc.target, reads * side + writes, reads, writes});
+    }
+  }
+  const ReverseArcs<std::uint32_t> silentInto = sourcesByTarget(transducer, silentP);
+  charge.add(moves.size() * sizeof(Move) + silentInto.bytes());
+  bits_.clearTo(cells);
+
+  std::vector<std::uint32_t> work;  // states set in the current cell, not yet closed over
+  WorkTicker ticker;
+  for (std::size_t input = 0; input <= bound; ++input) {
+    for (std::size_t output = 0; output <= bound; ++output) {
+      const std::size_t cell = input * side + output;
+      const auto set = [&](std::uint32_t s) {
+        if (bits_.set(cell, s)) work.push_back(s);
+      };
+      if (cell == 0) {
+        for (std::uint32_t s = 0; s < transducer.size(); ++s) {
+          if (transducer.final[s]) set(s);
+        }
+      }
+      for (const Move& move : moves) {
+        if (input >= move.reads && output >= move.writes && bits_.test(cell - move.back, move.target)) {
+          set(move.source);
+        }
+      }
+      while (!work.empty()) {
+        const std::uint32_t s = work.back();
+        work.pop_back();
+        for (std::uint32_t source : silentInto.into(s)) set(source);
+      }
+      ticker.tick(moves.size() + 1);
+    }
+  }
 }
 
 }  // namespace orvex::decide

@@ -9,15 +9,23 @@
 // infix, hypercode codes), no tuple passes: the search ends at its start.
 // The test is necessary for acceptance, never sufficient, so pruning with it
 // never changes the answer.
-// Tested by tests/library/decide_test.cpp.
+//
+// For candidates of one length checked against a code of one length, the
+// exact pairs (input length, output length) of each transducer state's runs
+// to acceptance are kept too (LengthPairs), for lengths up to a bound.
+// Tested by tests/library/decide_test.cpp and
+// tests/library/decide_construct_test.cpp.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "common/budget.h"
+#include "decide/bit_matrix.h"
 #include "decide/compiled.h"
 
 namespace orvex::decide {
@@ -58,5 +66,23 @@ inline bool commonOutputLengthP(const LengthRange& first, const LengthRange& shi
   const std::int64_t high = std::min(first.high - shift1.low, second.high - shift2.low);
   return low <= high;
 }
+
+// For each transducer state, the pairs (input length, output length) of the
+// runs from it to a final state, both lengths at most a bound. Not built
+// (enabled() false) when the table would be large; callers then go without.
+class LengthPairs {
+ public:
+  LengthPairs(const CompiledTransducer& transducer, std::size_t bound, MemoryCharge& charge);
+  bool enabled() const { return bits_.rows() != 0; }
+  // Whether a run from the state reads exactly `input` and writes exactly
+  // `output` symbols; both at most the bound.
+  bool allows(std::uint32_t state, std::size_t input, std::size_t output) const {
+    return bits_.test(input * (bound_ + 1) + output, state);
+  }
+
+ private:
+  std::size_t bound_;  // the longest length kept, on either tape
+  BitMatrix bits_;     // cell (input, output) -> the states with such a run; no rows when not built
+};
 
 }  // namespace orvex::decide

@@ -6,8 +6,14 @@
 // that proves a violation. The transducer searches take breadth first and
 // depth first by turns (see two_orders.h), so their witness is not always a
 // shortest one, but for one input always the same one; the factorization
-// search is breadth first. Tuples whose pairs cannot reach acceptance any
-// more are never enqueued (see live_pairs.h).
+// search is breadth first. The transducer searches enqueue a tuple only when
+// each of its (transducer state, automaton state) pairs is live (see
+// live_pairs.h) and the lengths left on its sides can still agree (see
+// length_bounds.h); the shared-output search also drops tuples whose words
+// can no longer come to differ (diverging_runs.h, position_symbols.h). These
+// tests are necessary, not sufficient: a tuple that passes them may still
+// lead nowhere. The factorization search prunes nothing beyond the trimming
+// of the automaton.
 // Tested by tests/library/decide_test.cpp.
 #pragma once
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/budget.h"
+#include "decide/bit_matrix.h"
 
 namespace orvex::decide {
 
@@ -24,7 +25,7 @@ class TwoOrders {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  explicit TwoOrders(MemoryCharge& charge) : charge_(charge) {}
+  explicit TwoOrders(MemoryCharge& charge) : charge_(charge), expanded_(1, charge) {}
 
   // The next tuple to expand among the `discovered` ones (numbered in order
   // of discovery), or kNone when every one of them has been expanded.
@@ -56,16 +57,10 @@ class TwoOrders {
   }
 
  private:
-  bool expanded(std::uint32_t index) const {
-    return index / 64 < expanded_.size() && ((expanded_[index / 64] >> (index % 64)) & 1);
-  }
+  bool expanded(std::uint32_t index) const { return index < expanded_.rows() && expanded_.test(index, 0); }
   std::uint32_t markExpanded(std::uint32_t index) {
-    if (index / 64 >= expanded_.size()) {
-      const std::size_t words = 2 * (index / 64) + 16;
-      charge_.add((words - expanded_.size()) * sizeof(std::uint64_t));
-      expanded_.resize(words, 0);
-    }
-    expanded_[index / 64] |= std::uint64_t{1} << (index % 64);
+    expanded_.growTo(std::uint64_t{index} + 1);
+    expanded_.set(index, 0);
     return index;
   }
 
@@ -73,7 +68,7 @@ class TwoOrders {
   bool depthTurn_ = false;               // whose turn the last expansion was
   std::uint32_t breadth_ = 0;            // no tuple before it is left unexpanded
   std::vector<std::uint32_t> stack_;     // tuples found by depth-first expansions
-  std::vector<std::uint64_t> expanded_;  // bit per tuple: expanded already
+  BitMatrix expanded_;                   // row per tuple: expanded already
 };
 
 }  // namespace orvex::decide

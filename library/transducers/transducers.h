@@ -11,7 +11,8 @@
 // The model and editing are in transducers_model.cpp, the rational
 // constructions in transducers_rational.cpp, the products with automata in
 // transducers_products.cpp, the witness searches in transducers_witness.cpp
-// and the standard property transducers in transducers_standard.cpp.
+// the standard property transducers in transducers_standard.cpp and the
+// substitution and deletion channels in transducers_channels.cpp.
 // Tested by tests/library/transducers_model_test.cpp,
 // transducers_products_test.cpp, transducers_witness_test.cpp and
 // transducers_standard_test.cpp.
@@ -371,5 +372,15 @@ std::shared_ptr<SFT> hypercodeTransducer(const SymbolSet& alphabet, bool preserv
 // n >= 2 every word at 1..n insertions, deletions or substitutions. Never a
 // word to itself.
 std::shared_ptr<SFT> createInputAlteringSIDTrans(std::size_t n, const SymbolSet& alphabet);
+
+// ------------------------------------------------------------------ channels
+// Input-preserving channels over the alphabet (in transducers_channels.cpp):
+// every word to itself and to the words
+// - one substitution away;
+std::shared_ptr<SFT> oneSubstitutionTransducer(const SymbolSet& alphabet);
+// - obtained by deleting up to `most` of its symbols anywhere;
+std::shared_ptr<SFT> upToDeletionsTransducer(const SymbolSet& alphabet, std::size_t most);
+// - obtained by deleting any of its symbols (its subsequences).
+std::shared_ptr<SFT> anyDeletionsTransducer(const SymbolSet& alphabet);
 
 }  // namespace orvex

@@ -19,6 +19,7 @@
 #include "common/errors.h"
 #include "common/budget.h"
 #include "common/symbols.h"
+#include "fa/fa_internal.h"
 #include "fl/fl.h"
 #include "transducers/transducers.h"
 #include "transducers/transducers_internal.h"
@@ -162,16 +163,7 @@ std::shared_ptr<SFT> fastSkeleton(const ProductSides& sides) {
   const FlatAutomaton fa = detail::flattenAutomaton(a, labels, sides.automatonLoops);
 
   auto result = std::make_shared<SFT>();
-  {
-    std::vector<StateName> names;
-    names.reserve(total);
-    WorkTicker ticker;
-    for (std::size_t k = 0; k < total; ++k) {
-      ticker.tick();
-      names.emplace_back(std::to_string(k));
-    }
-    result->_setStates(std::move(names));
-  }
+  detail::setDefaultStates(*result, total);
   result->delta.resize(total);
   result->Sigma = unionOf(t.Sigma, a.Sigma);
 

@@ -15,7 +15,7 @@
 #include "common/budget.h"
 #include "common/symbols.h"
 #include "decide/code_trie.h"
-#include "decide/word_checks.h"
+#include "decide/growing_image.h"
 #include "fl/fl.h"
 #include "library/transducers_test_support.h"
 

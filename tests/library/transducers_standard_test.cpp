@@ -1,10 +1,12 @@
 // The standard property transducers: their relations on the example words,
 // their whole relations on short words against direct definitions, their
-// state names and final sets, and the edit channel.
+// state names and final sets, the edit channel, and the substitution and
+// deletion channels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/symbols.h"
@@ -221,6 +223,47 @@ TEST(EditChannel, RelatesTheWordsAtOneToNEdits) {
   }
   // A single insertion at the end, which two errors allow.
   EXPECT_TRUE(createInputAlteringSIDTrans(2, {"a", "b"})->evalWordP(std::pair<std::string, std::string>("aab", "aabb")));
+}
+
+// ----------------------------------------------------------------- channels
+
+// Positions in which two words of one length differ; none for other lengths.
+std::optional<std::size_t> substitutions(const std::string& u, const std::string& v) {
+  if (u.size() != v.size()) return std::nullopt;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < u.size(); ++i) differ += u[i] != v[i] ? 1 : 0;
+  return differ;
+}
+
+TEST(Channels, RelationsOnShortWordsMatchTheirDefinitions) {
+  using Definition = std::function<bool(const std::string&, const std::string&)>;
+  struct Case {
+    const char* name;
+    std::shared_ptr<SFT> channel;
+    Definition related;
+  };
+  const SymbolSet ab{"a", "b"};
+  const std::vector<Case> cases{
+      {"one substitution", oneSubstitutionTransducer(ab),
+       [](const std::string& u, const std::string& v) { return substitutions(u, v).value_or(2) <= 1; }},
+      {"no deletion", upToDeletionsTransducer(ab, 0), [](const std::string& u, const std::string& v) { return u == v; }},
+      {"up to two deletions", upToDeletionsTransducer(ab, 2),
+       [](const std::string& u, const std::string& v) { return u.size() <= v.size() + 2 && isSubsequence(v, u); }},
+      {"any deletions", anyDeletionsTransducer(ab), [](const std::string& u, const std::string& v) { return isSubsequence(v, u); }},
+  };
+  const auto words = oracle::allWords({"a", "b"}, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Relation expected;
+    for (const auto& uw : words) {
+      for (const auto& vw : words) {
+        const std::string u = oracle::text(uw) == Epsilon ? "" : oracle::text(uw);
+        const std::string v = oracle::text(vw) == Epsilon ? "" : oracle::text(vw);
+        if (c.related(u, v)) expected.emplace(u, v);
+      }
+    }
+    EXPECT_EQ(relationOf(*c.channel, 4, 4), expected);
+  }
 }
 
 }  // namespace

@@ -104,21 +104,7 @@ inline std::shared_ptr<SFT> sftOf(std::size_t states,
 }
 
 // One substitution, input-preserving: every word to itself and to each word
-// differing from it in exactly one position.
-inline std::shared_ptr<SFT> oneSubstitution(const SymbolSet& alphabet) {
-  auto t = std::make_shared<SFT>();
-  const std::size_t before = t->addState();
-  const std::size_t after = t->addState();
-  t->addInitial(before);
-  t->setFinal({before, after});
-  for (const std::string& a : alphabet) {
-    t->addTransition(before, a, a, before);
-    t->addTransition(after, a, a, after);
-    for (const std::string& b : alphabet) {
-      if (a != b) t->addTransition(before, a, b, after);
-    }
-  }
-  return t;
-}
+// differing from it in exactly one position (the library's channel).
+inline std::shared_ptr<SFT> oneSubstitution(const SymbolSet& alphabet) { return oneSubstitutionTransducer(alphabet); }
 
 }  // namespace orvex::testing_support

@@ -30,58 +30,13 @@
 #include "common/budget.h"
 #include "decide/code_trie.h"
 #include "decide/compiled.h"
+#include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
+#include "decide/search_space.h"
 #include "fa/fa.h"
 #include "transducers/transducers.h"
 
 namespace orvex::decide {
-
-// For each transducer state, the pairs (input length, output length) of the
-// runs from it to a final state, both lengths at most a bound. Not built
-// (enabled() false) when the table would be large; callers then go without.
-class LengthPairs {
- public:
-  LengthPairs(const CompiledTransducer& transducer, std::size_t bound, MemoryCharge& charge);
-  bool enabled() const { return !bits_.empty(); }
-  // Whether a run from the state reads exactly `input` and writes exactly
-  // `output` symbols; both at most the bound.
-  bool allows(std::uint32_t state, std::size_t input, std::size_t output) const {
-    const std::size_t cell = input * (bound_ + 1) + output;
-    return (bits_[cell * stride_ + (state >> 6)] >> (state & 63)) & 1;
-  }
-
- private:
-  std::size_t bound_;                // the longest length kept, on either tape
-  std::size_t stride_;               // 64-bit words per cell: one bit per state
-  std::vector<std::uint64_t> bits_;  // cell (input, output) -> the states with such a run; empty when not built
-};
-
-// The pairs (transducer state, position) from which the transducer can reach
-// a final state writing exactly the rest of one word on its output tape (its
-// input tape unconstrained). Computed on first use after each reset.
-class WordLivePairs {
- public:
-  explicit WordLivePairs(const CompiledTransducer& transducer);
-  void reset(std::span<const std::uint32_t> word);
-  bool live(std::uint32_t state, std::size_t position) {
-    if (!computed_) compute();
-    return (bits_[position * stride_ + (state >> 6)] >> (state & 63)) & 1;
-  }
-
- private:
-  void compute();
-  void close(std::size_t position);
-
-  const CompiledTransducer& transducer_;    // the relation, outliving this
-  std::size_t stride_;                      // 64-bit words per position
-  std::span<const std::uint32_t> word_;     // the word of the last reset
-  bool computed_ = false;                   // bits_ holds the pairs of word_
-  std::vector<std::uint64_t> bits_;         // position p's words: the live states at p
-  std::vector<std::uint32_t> silentStart_;  // state -> start of its incoming arcs writing nothing
-  std::vector<std::uint32_t> silentFrom_;   // sources of those arcs, grouped by target
-  std::vector<std::uint32_t> work_;         // states marked at one position, not yet walked back from
-  MemoryCharge charge_;                     // bits_, grown to the longest word seen
-};
 
 // The image of a growing code under a transducer, asked one word at a time.
 class GrowingImage {
@@ -108,28 +63,7 @@ class GrowingImage {
   const SymbolSet& writtenSymbols() const { return written_; }
 
  private:
-  struct Triple {
-    std::uint32_t position;
-    std::uint32_t state;
-    std::uint32_t node;  // trie node or fixed automaton state
-    bool operator==(const Triple&) const = default;
-  };
-
-  // The visited triples of one search; cleared, not freed, between searches.
-  class TripleSet {
-   public:
-    explicit TripleSet(MemoryCharge& charge);
-    bool insert(const Triple& triple);
-    void clear();
-
-   private:
-    std::size_t slotOf(const Triple& triple) const;
-    void grow();
-
-    MemoryCharge& charge_;              // the owner's charge
-    std::vector<Triple> triples_;       // inserted since the last clear
-    std::vector<std::uint32_t> slots_;  // hash table of positions in triples_; at most half full
-  };
+  using Triple = TupleSet<3>::Tuple;  // (position in the candidate, relation state, trie node or fixed state)
 
   std::span<const std::uint32_t> idsOf(const std::vector<std::string>& word);
   bool trieReachesP();
@@ -156,7 +90,7 @@ class GrowingImage {
   std::uint32_t fixedClock_ = 0;             // the current step, counted over all tests
   WordLivePairs wordLive_;                   // live pairs of the relation with the current candidate
   std::vector<std::uint32_t> wordIds_;       // the current candidate
-  TripleSet visited_;                        // the triples the current search has met
+  TupleSet<3> visited_;                      // the triples the current search has met; cleared between searches
   std::vector<Triple> stack_;                // triples visited and not yet expanded
   bool trackWritten_;                        // keep written_
   std::vector<char> writtenIds_;             // symbol id -> already in written_
