@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     clients.emplace_back([&, c] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);  // headers and body go in two writes
       while (Clock::now() < end) {
         const auto start = Clock::now();
         const auto reply = client.Post(path, body, "application/json");

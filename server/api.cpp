@@ -63,7 +63,7 @@ Reply compute(const std::string& body, const Caller& caller, Admission& admissio
   if (auto* refusal = std::get_if<Reply>(&read)) return std::move(*refusal);
   const auto place = admission.tryEnter();
   if (!place) return errorReply(503, kBusy);
-  const auto registered = running.add(caller.id, caller.socket);
+  const auto registered = running.add(caller.id, caller.ends);
   const auto& entry = registered->entry();
   if (!place->waitForWorker(entry.stop)) return errorReply(200, kStopped);
   const orvex::InterruptScope armed(entry.stop);

@@ -27,8 +27,8 @@ struct ComputeLimits {
 
 // The client behind one HTTP request.
 struct Caller {
-  std::string id;   // the client's request id, or empty
-  int socket = -1;  // its connection, watched for a hang-up; -1 unknown
+  std::string id;        // the client's request id, or empty
+  ConnectionEnds ends;   // its connection, watched for a hang-up
 };
 
 class Api {

@@ -49,7 +49,8 @@ bool isConnection(int fd, const std::string& remoteAddress, int remotePort, int 
 
 }  // namespace
 
-int connectionSocket(const std::string& remoteAddress, int remotePort, int localPort) {
+int connectionSocket(const ConnectionEnds& ends) {
+  if (ends.remotePort < 0 || ends.localPort < 0) return -1;
   const std::unique_ptr<DIR, DirCloser> fds(opendir("/proc/self/fd"));
   if (!fds) return -1;
   const int listed = dirfd(fds.get());
@@ -58,7 +59,7 @@ int connectionSocket(const std::string& remoteAddress, int remotePort, int local
     const char* name = item->d_name;
     const auto [end, failure] = std::from_chars(name, name + std::strlen(name), fd);
     if (failure != std::errc() || *end != '\0' || fd == listed) continue;
-    if (isConnection(fd, remoteAddress, remotePort, localPort)) return fd;
+    if (isConnection(fd, ends.remoteAddress, ends.remotePort, ends.localPort)) return fd;
   }
   return -1;
 }

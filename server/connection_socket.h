@@ -9,8 +9,14 @@
 
 namespace vandrel::server {
 
-// The descriptor connected from remoteAddress:remotePort to localPort (numeric
-// addresses, as the library writes them), or -1 when none is found.
-int connectionSocket(const std::string& remoteAddress, int remotePort, int localPort);
+// The two ends of a connection as the HTTP library gives them (numeric addresses).
+struct ConnectionEnds {
+  std::string remoteAddress;
+  int remotePort = -1;
+  int localPort = -1;
+};
+
+// The descriptor of that connection, or -1 when none is found.
+int connectionSocket(const ConnectionEnds& ends);
 
 }  // namespace vandrel::server

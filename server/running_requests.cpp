@@ -39,11 +39,12 @@ RunningRequests::Handle::~Handle() {
   owner_.entries_.erase(entry_);
 }
 
-std::unique_ptr<RunningRequests::Handle> RunningRequests::add(std::string id, int socket) {
+std::unique_ptr<RunningRequests::Handle> RunningRequests::add(std::string id, ConnectionEnds ends) {
   std::lock_guard lock(mutex_);
   Entry entry;
   entry.id = std::move(id);
-  entry.socket = socket;
+  entry.ends = std::move(ends);
+  entry.socket = kNotSearched;
   entries_.push_back(std::move(entry));
   return std::make_unique<Handle>(*this, std::prev(entries_.end()));
 }
@@ -77,6 +78,7 @@ void RunningRequests::watchConnections() {
     // The socket stays open while its entry is registered: the handler that
     // owns both removes the entry before it returns.
     for (Entry& entry : entries_) {
+      if (entry.socket == kNotSearched) entry.socket = connectionSocket(entry.ends);
       if (entry.socket >= 0 && clientLeft(entry.socket)) entry.stop->store(true);
     }
   }

@@ -2,7 +2,9 @@
 // flag that stops each one, the counter of its work and its start, so that
 // another request can stop it (DELETE) or read its progress. A watcher
 // thread also stops every computation whose client has hung up: it looks at
-// each connection a few times per second.
+// each connection a few times per second. It finds a connection's socket on
+// its first look, so the many requests answered within moments never pay
+// for the search.
 // Tested by tests/server/server_test.cpp.
 #pragma once
 
@@ -18,6 +20,7 @@
 
 #include "common/budget.h"
 #include "common/interrupt.h"
+#include "server/connection_socket.h"
 
 namespace vandrel::server {
 
@@ -35,7 +38,8 @@ class RunningRequests {
 
   struct Entry {
     std::string id;                 // the client's id; may be empty (then not addressable)
-    int socket = -1;                // the client's connection; -1 when unknown
+    ConnectionEnds ends;            // the client's connection, as the HTTP library names it
+    int socket = -1;                // its descriptor once the watcher looked: -1 when none, kNotSearched before
     orvex::InterruptFlag stop = orvex::makeInterruptFlag();  // set to stop the computation
     orvex::WorkCounter work = orvex::makeWorkCounter();      // advanced by the computation
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
@@ -54,7 +58,7 @@ class RunningRequests {
     RunningRequests& owner_;               // the registry it leaves on destruction
     std::list<Entry>::iterator entry_;     // stable while registered
   };
-  std::unique_ptr<Handle> add(std::string id, int socket);
+  std::unique_ptr<Handle> add(std::string id, ConnectionEnds ends);
 
   // Stops every computation with the id; false when none runs.
   bool stop(const std::string& id);
@@ -67,6 +71,7 @@ class RunningRequests {
   mutable std::mutex mutex_;            // guards entries_ and closing_
   std::list<Entry> entries_;            // running computations; iterators stay valid
   bool closing_ = false;                // tells the watcher to end
+  static constexpr int kNotSearched = -2;  // Entry::socket before the watcher looked for it
   std::condition_variable wake_;        // wakes the watcher to end
   std::thread watcher_;                 // stops the computations of clients that left
 };

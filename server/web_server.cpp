@@ -18,7 +18,6 @@
 #include "requests/handlers.h"
 #include "server/api.h"
 #include "server/catalogue_json.h"
-#include "server/connection_socket.h"
 #include "server/page_assets.h"
 
 namespace vandrel::server {
@@ -29,6 +28,9 @@ namespace {
 constexpr time_t kReadTimeoutSeconds = 10;
 constexpr time_t kWriteTimeoutSeconds = 10;
 constexpr time_t kKeepAliveSeconds = 5;
+// Requests on one connection before the server closes it; the library's
+// default of 5 makes busy clients reconnect, and race the close, all the time.
+constexpr std::size_t kRequestsPerConnection = 1000;
 // Threads for the cheap requests (page, health, progress, stop) beyond those
 // the computations may hold.
 constexpr std::size_t kSpareThreads = 8;
@@ -60,7 +62,7 @@ std::string requestId(const httplib::Request& req) {
 }
 
 Caller callerOf(const httplib::Request& req) {
-  return {requestId(req), connectionSocket(req.remote_addr, req.remote_port, req.local_port)};
+  return {requestId(req), {req.remote_addr, req.remote_port, req.local_port}};
 }
 
 std::string utcNow() {
@@ -103,6 +105,7 @@ WebServer::WebServer(const ServeOptions& options, std::ostream& log)
   http_->set_read_timeout(kReadTimeoutSeconds);
   http_->set_write_timeout(kWriteTimeoutSeconds);
   http_->set_keep_alive_timeout(kKeepAliveSeconds);
+  http_->set_keep_alive_max_count(kRequestsPerConnection);
   http_->set_payload_max_length(options.maxBody);
   http_->set_tcp_nodelay(true);
   http_->set_default_headers(securityHeaders());
