@@ -52,6 +52,14 @@ void readListen(const std::string& value, ServeOptions& options) {
   options.port = number;
 }
 
+bool isValueOption(const std::string& option) {
+  for (const char* known : {"--listen", "--workers", "--queue", "--max-time", "--memory-limit", "--max-body",
+                            "--allow-origin"}) {
+    if (option == known) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ServeOptions parseServeOptions(const std::vector<std::string>& args) {
@@ -68,6 +76,7 @@ ServeOptions parseServeOptions(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
+    if (!isValueOption(option)) throw cli::UnusableInput("Unknown option \"" + option + "\" for serve." + kSeeHelp);
     if (!value) {
       if (i + 1 >= args.size()) throw cli::UnusableInput(option + " needs a value." + kSeeHelp);
       value = args[++i];
@@ -89,8 +98,6 @@ ServeOptions parseServeOptions(const std::vector<std::string>& args) {
         throw cli::UnusableInput("--allow-origin takes one origin, as in https://example.org." + kSeeHelp);
       }
       options.allowOrigin = *value;
-    } else {
-      throw cli::UnusableInput("Unknown option \"" + option + "\" for serve." + kSeeHelp);
     }
   }
   return options;

@@ -48,5 +48,14 @@ TEST(ServeOptions, MalformedValuesAreRefused) {
   }
 }
 
+TEST(ServeOptions, AnUnknownOptionIsNamedAsSuch) {
+  try {
+    parseServeOptions({"--bogus"});
+    FAIL() << "no refusal";
+  } catch (const cli::UnusableInput& refusal) {
+    EXPECT_STREQ(refusal.what(), "Unknown option \"--bogus\" for serve. See vandrel serve --help.");
+  }
+}
+
 }  // namespace
 }  // namespace vandrel::server
