@@ -7,21 +7,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "requests/text_forms.h"
+
 namespace vandrel::gui {
 
 // Shown in a text area whose loaded file is not text.
 inline const QString BAD_FILE_ERROR = QStringLiteral("Error: Not a text file.");
 
-// The accepted forms, tried at the start of the text, letter case ignored.
-inline const QString REGEX_PATTERN = QStringLiteral(R"(^(?:[0-9A-Za-z()+*^]|@epsilon)+$)");
-inline const QString GRAIL_PATTERN = QStringLiteral(
-    R"(^(?:\(START\) +\|- +\d+)|(?:(?:\r?\n\d+ +(?:[0-9A-Za-z]|@epsilon) +\d)|(?:\r?\n\d+ +-\| +\(FINAL\)))+$)");
-inline const QString ORVEX_PATTERN =
-    QStringLiteral(R"(^@[ND]FA(?: +(\d+|\*))+(?:\r?\n\d+ +(?:[0-9A-Za-z]|@epsilon) +\d+)+$)");
-inline const QString TRANS_PATTERN = QStringLiteral(
-    R"(^(?:(@InputAltering|@ErrorDetecting|@ErrorCorrecting)\r?\n)?@Transducer(?: \d+|\*)+(?:\r?\n\d+ +(?:[0-9A-Za-z]|@epsilon) +(?:@epsilon|[0-9A-Za-z]) +\d+)+$)");
-inline const QString TRAJ_PATTERN = QStringLiteral(R"(^[01*+)( ]+$)");
-inline const QString THETA_PATTERN = QStringLiteral(R"(^@Theta\r?(?:\n[A-Za-z0-9]\s+[A-Za-z0-9])+$)");
+// The accepted forms, tried at the start of the text, letter case ignored;
+// every front end shares them.
+inline const QString REGEX_PATTERN = QString::fromUtf8(text_forms::kRegexPattern);
+inline const QString GRAIL_PATTERN = QString::fromUtf8(text_forms::kGrailPattern);
+inline const QString ORVEX_PATTERN = QString::fromUtf8(text_forms::kOrvexPattern);
+inline const QString TRANS_PATTERN = QString::fromUtf8(text_forms::kTransducerPattern);
+inline const QString TRAJ_PATTERN = QString::fromUtf8(text_forms::kTrajectoryPattern);
+inline const QString THETA_PATTERN = QString::fromUtf8(text_forms::kThetaPattern);
 
 // The patterns of each text area, in the order they are tried.
 inline const QStringList AUTOMATON_PATTERNS{REGEX_PATTERN, GRAIL_PATTERN, ORVEX_PATTERN};

@@ -12,7 +12,6 @@
 #include <variant>
 
 #include "cli/answer.h"
-#include "draw/render.h"
 #include "requests/handlers.h"
 
 namespace vandrel::cli {
@@ -66,17 +65,19 @@ bool writeWhole(const std::string& path, const std::string& contents) {
 
 }  // namespace
 
+draw::DiagramFile drawAnswer(const std::string& fileName, const RequestRecord& request, const ResultRecord& answer,
+                             std::size_t memoryLimitBytes) {
+  auto read = readAutomaton(request, memoryLimitBytes);
+  if (const auto* why = std::get_if<std::string>(&read)) return {"", *why};
+  const auto trimmed = draw::trimmedCopy(*std::get<std::shared_ptr<orvex::FA>>(read));
+  return draw::diagramFor(fileName, trimmed, tracedWords(answer));
+}
+
 int writeDiagram(const std::string& path, const RequestRecord& request, const ResultRecord& answer,
                  std::size_t memoryLimitBytes, std::ostream& err) {
-  auto read = readAutomaton(request, memoryLimitBytes);
-  if (const auto* why = std::get_if<std::string>(&read)) {
-    err << "Warning: no diagram was drawn: " << *why << '\n';
-    return EXIT_ANSWER;
-  }
   draw::DiagramFile diagram;
   try {
-    const auto trimmed = draw::trimmedCopy(*std::get<std::shared_ptr<orvex::FA>>(read));
-    diagram = draw::diagramFor(path, trimmed, tracedWords(answer));
+    diagram = drawAnswer(path, request, answer, memoryLimitBytes);
   } catch (const draw::DrawError& failure) {
     err << "Error: The diagram could not be drawn: " << failure.what() << '\n';
     return EXIT_UNUSABLE;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "draw/render.h"
 #include "requests/records.h"
 
 namespace vandrel::cli {
@@ -17,6 +18,14 @@ namespace vandrel::cli {
 // limit (bytes). When there is nothing to draw (no automaton, one refused,
 // one too large) it writes no file, warns on `err` and gives EXIT_ANSWER; a
 // file that cannot be written gives an error on `err` and EXIT_UNUSABLE.
+// The diagram of the request's language automaton with the answer's witness
+// words traced on it, in the format `fileName` asks for, or the sentence
+// saying why there is none. The automaton is read again the way the handlers
+// read it, under the request's time limit and the given memory limit. Throws
+// draw::DrawError when Graphviz fails.
+draw::DiagramFile drawAnswer(const std::string& fileName, const RequestRecord& request, const ResultRecord& answer,
+                             std::size_t memoryLimitBytes);
+
 int writeDiagram(const std::string& path, const RequestRecord& request, const ResultRecord& answer,
                  std::size_t memoryLimitBytes, std::ostream& err);
 

@@ -18,6 +18,25 @@
 #include "cli/modes.h"
 #include "cli/unusable_input.h"
 #include "requests/handlers.h"
+#include "server/web_server.h"
+
+namespace {
+
+// `vandrel serve`: the web server, each computation within its own budget.
+int serve(const std::vector<std::string>& args) {
+  const vandrel::server::ServeOptions options = vandrel::server::parseServeOptions(args);
+  if (options.help) {
+    std::cout << vandrel::server::serveHelpText();
+    return vandrel::cli::EXIT_ANSWER;
+  }
+  const std::size_t perComputation = vandrel::server::computationMemoryLimit(options);
+  vandrel::cli::limitRequestHeap(perComputation > static_cast<std::size_t>(-1) / options.workers
+                                     ? static_cast<std::size_t>(-1)
+                                     : perComputation * options.workers);
+  return vandrel::server::runServe(options, std::cerr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vandrel::cli;
@@ -29,6 +48,7 @@ int main(int argc, char** argv) {
 
   int status = EXIT_UNUSABLE;
   try {
+    if (!args.empty() && args.front() == "serve") return serve({args.begin() + 1, args.end()});
     const CommandLine line = parseCommandLine(args);
     const std::size_t memoryLimit = memoryLimitPerRequest(line, vandrel::default_memory_limit());
     // The requests of a run together may hold their budgets, and no more.

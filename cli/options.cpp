@@ -453,9 +453,12 @@ std::string helpText() {
   return R"(Usage: vandrel FILE.json | -
        vandrel --batch FILE.jsonl | - [--jobs N]
        vandrel --question Q --property P [OPTIONS]
+       vandrel serve [--listen ADDR:PORT] [--workers N] [--queue N] ...
 
 Answers questions about a regular language and a code property, the same
 requests the Vandrel window answers, and prints each answer as one JSON object.
+`vandrel serve` answers them over HTTP instead, with a web page at / (see
+`vandrel serve --help`; by default on 127.0.0.1:8080 only).
 
 Requests as JSON:
   FILE.json, -          one request (from standard input with -): a JSON object

@@ -14,6 +14,8 @@ PACKAGES=(
   dpkg-dev lintian
   file
   libgraphviz-dev qt6-svg-dev
+  # the web server (vandrel serve) and its browser tests in headless Chromium
+  libcpp-httplib-dev chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,0 +1,87 @@
+// The registry of running computations and the watcher of their connections.
+// A client that closes its connection makes its socket readable with
+// POLLRDHUP (or an error), which a poll with no wait tells without consuming
+// anything the client might still send.
+// Tested by tests/server/server_test.cpp.
+#include "server/running_requests.h"
+
+#include <poll.h>
+
+namespace vandrel::server {
+
+namespace {
+
+// How often the watcher looks: a hung-up client's computation stops within
+// this and the dispatcher's own poll of its flag.
+constexpr std::chrono::milliseconds kWatchInterval{50};
+
+bool clientLeft(int socket) {
+  pollfd watched{socket, POLLRDHUP, 0};
+  if (poll(&watched, 1, 0) <= 0) return false;
+  return (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
+RunningRequests::RunningRequests() : watcher_([this] { watchConnections(); }) {}
+
+RunningRequests::~RunningRequests() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  watcher_.join();
+}
+
+RunningRequests::Handle::~Handle() {
+  std::lock_guard lock(owner_.mutex_);
+  owner_.entries_.erase(entry_);
+}
+
+std::unique_ptr<RunningRequests::Handle> RunningRequests::add(std::string id, ConnectionEnds ends) {
+  std::lock_guard lock(mutex_);
+  Entry entry;
+  entry.id = std::move(id);
+  entry.ends = std::move(ends);
+  entry.socket = kNotSearched;
+  entries_.push_back(std::move(entry));
+  return std::make_unique<Handle>(*this, std::prev(entries_.end()));
+}
+
+bool RunningRequests::stop(const std::string& id) {
+  if (id.empty()) return false;
+  std::lock_guard lock(mutex_);
+  bool found = false;
+  for (Entry& entry : entries_) {
+    if (entry.id != id) continue;
+    entry.stop->store(true);
+    found = true;
+  }
+  return found;
+}
+
+std::optional<Progress> RunningRequests::progress(const std::string& id) const {
+  if (id.empty()) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  for (const Entry& entry : entries_) {
+    if (entry.id != id) continue;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - entry.started;
+    return Progress{elapsed.count(), entry.work->load(std::memory_order_relaxed)};
+  }
+  return std::nullopt;
+}
+
+void RunningRequests::watchConnections() {
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_for(lock, kWatchInterval, [this] { return closing_; })) {
+    // The socket stays open while its entry is registered: the handler that
+    // owns both removes the entry before it returns.
+    for (Entry& entry : entries_) {
+      if (entry.socket == kNotSearched) entry.socket = connectionSocket(entry.ends);
+      if (entry.socket >= 0 && clientLeft(entry.socket)) entry.stop->store(true);
+    }
+  }
+}
+
+}  // namespace vandrel::server

@@ -1,0 +1,79 @@
+// The computations the server is running, by the id their client chose: the
+// flag that stops each one, the counter of its work and its start, so that
+// another request can stop it (DELETE) or read its progress. A watcher
+// thread also stops every computation whose client has hung up: it looks at
+// each connection a few times per second. It finds a connection's socket on
+// its first look, so the many requests answered within moments never pay
+// for the search.
+// Tested by tests/server/server_test.cpp.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "common/budget.h"
+#include "common/interrupt.h"
+#include "server/connection_socket.h"
+
+namespace vandrel::server {
+
+struct Progress {
+  double elapsedSeconds = 0;  // since the computation started
+  std::uint64_t work = 0;     // steps counted by the library so far
+};
+
+class RunningRequests {
+ public:
+  RunningRequests();
+  ~RunningRequests();
+  RunningRequests(const RunningRequests&) = delete;
+  RunningRequests& operator=(const RunningRequests&) = delete;
+
+  struct Entry {
+    std::string id;                 // the client's id; may be empty (then not addressable)
+    ConnectionEnds ends;            // the client's connection, as the HTTP library names it
+    int socket = -1;                // its descriptor once the watcher looked: -1 when none, kNotSearched before
+    orvex::InterruptFlag stop = orvex::makeInterruptFlag();  // set to stop the computation
+    orvex::WorkCounter work = orvex::makeWorkCounter();      // advanced by the computation
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  };
+
+  // Registers a computation for the lifetime of the handle.
+  class Handle {
+   public:
+    Handle(RunningRequests& owner, std::list<Entry>::iterator entry) : owner_(owner), entry_(entry) {}
+    ~Handle();
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    const Entry& entry() const { return *entry_; }
+
+   private:
+    RunningRequests& owner_;               // the registry it leaves on destruction
+    std::list<Entry>::iterator entry_;     // stable while registered
+  };
+  std::unique_ptr<Handle> add(std::string id, ConnectionEnds ends);
+
+  // Stops every computation with the id; false when none runs.
+  bool stop(const std::string& id);
+  // The progress of the computation with the id, if one runs.
+  std::optional<Progress> progress(const std::string& id) const;
+
+ private:
+  void watchConnections();
+
+  mutable std::mutex mutex_;            // guards entries_ and closing_
+  std::list<Entry> entries_;            // running computations; iterators stay valid
+  bool closing_ = false;                // tells the watcher to end
+  static constexpr int kNotSearched = -2;  // Entry::socket before the watcher looked for it
+  std::condition_variable wake_;        // wakes the watcher to end
+  std::thread watcher_;                 // stops the computations of clients that left
+};
+
+}  // namespace vandrel::server
