@@ -31,12 +31,13 @@
 #include "app/result_frame.h"
 #include "app/selector_frames.h"
 #include "app/submission_frame.h"
+#include "requests/handlers.h"
 #include "requests/records.h"
 
 namespace vandrel::gui {
 
 // Shown in the error look after Stop.
-inline const QString STOPPED_MESSAGE = QStringLiteral("The computation was stopped.");
+inline const QString STOPPED_MESSAGE = QString::fromUtf8(vandrel::STOPPED_MESSAGE);
 
 class MainApplication : public QWidget {
  public:

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "codes/codes.h"
@@ -43,6 +44,10 @@ ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton
 ResultRecord handle_iap(std::int64_t n_num, std::int64_t l_num, std::int64_t s_num, const std::string& t_str);
 // Construction by an input-preserving transducer text (N, L, S).
 ResultRecord handle_ipp(std::int64_t n_num, std::int64_t l_num, std::int64_t s_num, const std::string& t_str);
+
+// What a front end answers when its user (or a client that went away) stops
+// a computation.
+inline constexpr std::string_view STOPPED_MESSAGE = "The computation was stopped.";
 
 // The handlers get_response dispatches to; tests pass their own.
 struct HandlerTable {

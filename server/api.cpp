@@ -25,7 +25,7 @@ namespace vandrel::server {
 
 namespace {
 
-const std::string kStopped = "The computation was stopped.";
+const std::string kStopped(STOPPED_MESSAGE);
 const std::string kBusy = "The server is busy; please try again in a moment.";
 
 // The request's time limit, read as the dispatcher reads it, capped; a
@@ -104,6 +104,9 @@ Reply Api::diagram(const std::string& body, const Caller& caller) {
 Reply Api::check(const std::string& body) {
   auto read = readRequest(body);
   if (auto* refusal = std::get_if<Reply>(&read)) return std::move(*refusal);
+  const auto place = admission_.tryEnter();
+  if (!place) return errorReply(503, kBusy);
+  if (!place->waitForWorker(orvex::makeInterruptFlag())) return errorReply(200, kStopped);
   const RequestRecord& texts = std::get<RequestRecord>(read);
   using text_forms::Area;
   const std::pair<std::string_view, Area> areas[] = {{field::automata_text, Area::Automaton},

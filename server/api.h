@@ -39,8 +39,9 @@ class Api {
   Reply answer(const std::string& body, const Caller& caller);
   // POST /api/diagram: the SVG of the language automaton with the answer's witnesses.
   Reply diagram(const std::string& body, const Caller& caller);
-  // POST /api/check: which texts have an accepted form.
-  static Reply check(const std::string& body);
+  // POST /api/check: which texts have an accepted form. Matching a long text
+  // takes a while, so a check waits for a worker like a computation does.
+  Reply check(const std::string& body);
 
   RunningRequests& running() { return running_; }
   const Admission& admission() const { return admission_; }

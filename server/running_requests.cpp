@@ -67,7 +67,9 @@ std::optional<Progress> RunningRequests::progress(const std::string& id) const {
   for (const Entry& entry : entries_) {
     if (entry.id != id) continue;
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - entry.started;
-    return Progress{elapsed.count(), entry.work->load(std::memory_order_relaxed)};
+    const orvex::WorkProgress& work = *entry.work;
+    return Progress{elapsed.count(), work.steps.load(std::memory_order_relaxed),
+                    work.drawn.load(std::memory_order_relaxed), work.toDraw.load(std::memory_order_relaxed)};
   }
   return std::nullopt;
 }

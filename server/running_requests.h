@@ -27,6 +27,8 @@ namespace vandrel::server {
 struct Progress {
   double elapsedSeconds = 0;  // since the computation started
   std::uint64_t work = 0;     // steps counted by the library so far
+  std::uint64_t drawn = 0;    // words a randomized test has drawn so far
+  std::uint64_t toDraw = 0;   // words it draws in all; 0 when none runs
 };
 
 class RunningRequests {

@@ -162,7 +162,8 @@ void WebServer::addRoutes() {
   http.Post("/api/diagram", [this](const httplib::Request& req, httplib::Response& res) {
     send(res, api_->diagram(req.body, callerOf(req)));
   });
-  http.Post("/api/check", [](const httplib::Request& req, httplib::Response& res) { send(res, Api::check(req.body)); });
+  http.Post("/api/check",
+            [this](const httplib::Request& req, httplib::Response& res) { send(res, api_->check(req.body)); });
   http.Delete(std::string("/api/answer/") + kIdPattern, [this](const httplib::Request& req, httplib::Response& res) {
     const bool stopped = api_->running().stop(req.matches[1]);
     send(res, stopped ? Reply{200, "application/json", "{\"stopped\":true}"}
@@ -172,7 +173,8 @@ void WebServer::addRoutes() {
     const auto progress = api_->running().progress(req.matches[1]);
     if (!progress) return send(res, errorReply(404, "No computation with this id is running."));
     res.set_content("{\"elapsed\":" + std::to_string(progress->elapsedSeconds) +
-                        ",\"work\":" + std::to_string(progress->work) + "}",
+                        ",\"work\":" + std::to_string(progress->work) + ",\"drawn\":" +
+                        std::to_string(progress->drawn) + ",\"to_draw\":" + std::to_string(progress->toDraw) + "}",
                     "application/json");
   });
   http.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {

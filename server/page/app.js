@@ -110,6 +110,9 @@ async function pollProgress(id, limit) {
   let line = "Elapsed " + Math.floor(progress.elapsed) + " s";
   if (typeof limit === "number") line += " of the " + limit + " s limit";
   if (progress.work > 0) line += ", work done: " + progress.work.toLocaleString("en") + " steps";
+  if (progress.to_draw > 0) {
+    line += ", " + progress.drawn.toLocaleString("en") + " of " + progress.to_draw.toLocaleString("en") + " words drawn";
+  }
   $("progress").textContent = line;
 }
 
