@@ -14,6 +14,8 @@ PACKAGES=(
   dpkg-dev lintian
   file
   libgraphviz-dev qt6-svg-dev
+  # the Python package: bindings, its tests, the Dask study and its plot
+  pybind11-dev python3-dev python3-pytest python3-distributed python3-matplotlib
 )
 
 missing=()
