@@ -1,4 +1,4 @@
-// Running a library computation for Python: on a worker thread, with the GIL
+// Running a library computation for Python: on a pooled worker thread, with the GIL
 // released, under a memory budget and an optional time limit. The calling
 // thread watches the clock and, every few milliseconds, Python's signal
 // handlers; Ctrl+C or the end of the time limit sets the worker's interrupt
