@@ -5,6 +5,8 @@ theirs; a refusal becomes an exception carrying its sentence."""
 
 from __future__ import annotations
 
+import json
+import warnings
 from typing import Any, Optional
 
 from . import _core
@@ -43,7 +45,10 @@ def answer(request: dict, *, time_limit: Optional[float] = None,
     defaults to the command line's (half the machine's memory)."""
     if not isinstance(request, dict):
         raise TypeError(f"answer() takes a request record (dict), not {type(request).__name__}")
-    record, _witnesses, _unknown = _core.respond(request, time_limit, memory_limit)
+    record, _witnesses, unknown = _core.respond(request, time_limit, memory_limit)
+    for name in unknown:
+        # The command line's warning, as a Python warning.
+        warnings.warn(f"the field {json.dumps(name)} is not a request field and is ignored.", stacklevel=2)
     return record
 
 
@@ -90,6 +95,8 @@ class Property:
         that asks ``question`` ("satisfaction", "maximality", "construction"
         or "approximate") about the language; ``fields`` adds or replaces
         fields. The questions below send exactly this."""
+        if question not in _core.QUESTIONS:
+            raise ValueError(f"question must be one of {', '.join(map(repr, _core.QUESTIONS))}, not {question!r}")
         record = {_F["question"]: _core.QUESTIONS[question],
                   _F["property_type"]: _core.PROPERTIES[self._kind]}
         record.update(self._fields)

@@ -30,6 +30,7 @@ def _requests():
 REQUESTS = list(_requests())
 
 
+@pytest.mark.filterwarnings("ignore:the field")
 @pytest.mark.parametrize("request_record", REQUESTS, ids=range(len(REQUESTS)))
 def test_answer_is_the_command_lines(request_record, tmp_path):
     assert vandrel.answer(request_record) == cli_answer(request_record, tmp_path)
@@ -91,6 +92,7 @@ def test_approximate_maximality_offers_a_word_that_can_be_added():
     assert vandrel.answer({**request, "epsilon": 0.01, "dirichletT": 2.001, "displacement": 1})["result"]
 
 
+@pytest.mark.filterwarnings("ignore:the field")
 def test_request_fields_keep_their_values():
     record = vandrel.answer({"question": 1, "property_type": 1, "fixed_type": 1, "automata_text": "0+1",
                              "time_limit": 10**40, "epsilon": None, "flag": True, "ratio": 0.5})
@@ -109,3 +111,14 @@ def test_request_values_a_record_cannot_hold(request_record, message):
 def test_answer_takes_a_dict():
     with pytest.raises(TypeError, match="dict"):
         vandrel.answer('{"question": 1}')
+
+
+def test_unknown_fields_are_ignored_with_the_command_lines_warning():
+    request = {"question": 1, "property_type": 1, "fixed_type": 1, "automata_text": "0", "colour": "red"}
+    with pytest.warns(UserWarning, match='^the field "colour" is not a request field and is ignored.$'):
+        assert vandrel.answer(request)["isSatisfied"] is True
+
+
+def test_questions_are_named_by_the_command_lines_words():
+    with pytest.raises(ValueError, match="'satisfaction'"):
+        vandrel.prefix.request("satisfied")

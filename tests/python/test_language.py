@@ -144,3 +144,8 @@ def test_language_takes_a_text():
         vandrel.Language(3)
     with pytest.raises(TypeError, match="Language"):
         vandrel.Language("0").union("1")
+
+
+def test_the_packages_examples():
+    import doctest
+    assert doctest.testmod(vandrel).failed == 0

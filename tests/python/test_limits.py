@@ -75,3 +75,17 @@ def test_ctrl_c_interrupts_a_long_call(call):
     out, _ = child.communicate(timeout=120)
     assert out.split() == ["interrupted", "True"]
     assert child.returncode == 0
+
+
+def test_a_forked_child_answers():
+    # The parent's worker threads do not exist in a child made by fork.
+    assert vandrel.prefix.satisfied_by(vandrel.Language("0+10"))
+    pid = os.fork()
+    if pid == 0:
+        ok = False
+        try:
+            ok = vandrel.prefix.satisfied_by(vandrel.Language("0+10+110"))
+        finally:
+            os._exit(0 if ok else 1)
+    _, status = os.waitpid(pid, 0)
+    assert os.waitstatus_to_exitcode(status) == 0
