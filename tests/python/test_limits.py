@@ -5,6 +5,7 @@ import signal
 import subprocess
 import sys
 import textwrap
+import threading
 import time
 
 import pytest
@@ -44,6 +45,27 @@ def test_memory_limit():
         detecting.is_maximal(universal, memory_limit=20 << 20)
     record = vandrel.answer(detecting.request("maximality", universal), memory_limit=20 << 20)
     assert record == {"error_message": "There is not enough memory to answer this request."}
+
+
+def test_a_long_call_lets_other_threads_run():
+    stamps, stop = [], threading.Event()
+
+    def stamp():
+        while not stop.is_set():
+            stamps.append(time.monotonic())
+            time.sleep(0.01)
+
+    helper = threading.Thread(target=stamp)
+    language = vandrel.Language(HEAVY.format(K=24))
+    helper.start()
+    start = time.monotonic()
+    with pytest.raises(vandrel.TimeLimitExceeded):
+        language.minimal(time_limit=2)
+    end = time.monotonic()
+    stop.set()
+    helper.join()
+    # Holding the GIL, the call would leave no stamp in its middle.
+    assert any(start + 0.5 < moment < end - 0.5 for moment in stamps)
 
 
 CHILD = textwrap.dedent("""
