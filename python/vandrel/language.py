@@ -178,6 +178,10 @@ class Language:
         from, or the Orvex text of its automaton."""
         return self._core.request_text()
 
+    def __reduce__(self):
+        # Pickled as its text (for Dask and multiprocessing), read back on arrival.
+        return (Language, (self.request_text(),))
+
     def __repr__(self) -> str:
         count = self._core.count(None, None)
         if count is None:

@@ -35,6 +35,9 @@ class Witness(tuple):
         witness.proof = proof
         return witness
 
+    def __reduce__(self):
+        return (Witness, (list(zip(self, self.captions)), self.proof))
+
 
 def answer(request: dict, *, time_limit: Optional[float] = None,
            memory_limit: Optional[int] = None) -> dict:

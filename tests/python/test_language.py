@@ -149,3 +149,13 @@ def test_language_takes_a_text():
 def test_the_packages_examples():
     import doctest
     assert doctest.testmod(vandrel).failed == 0
+
+
+def test_languages_and_witnesses_pickle():
+    import pickle
+    for language in (vandrel.Language("0+01"), vandrel.Language.from_words(["a", "ba"]) | vandrel.Language("c*")):
+        again = pickle.loads(pickle.dumps(language))
+        assert again.words(4) == language.words(4) and again.alphabet == language.alphabet
+    witness = vandrel.prefix.violation(vandrel.Language("0+01"))
+    again = pickle.loads(pickle.dumps(witness))
+    assert again == witness and again.captions == witness.captions and again.proof == witness.proof
