@@ -86,6 +86,7 @@ CHILD = textwrap.dedent("""
 @pytest.mark.parametrize("call", [
     "heavy.minimal()",
     "identity.is_maximal(universal)",
+    "identity.is_maximal(universal, time_limit=600)",  # the dispatcher's own worker
 ])
 def test_ctrl_c_interrupts_a_long_call(call):
     child = subprocess.Popen([sys.executable, "-c", CHILD.replace("{call}", call)], stdout=subprocess.PIPE,
