@@ -111,4 +111,19 @@ void BM_PrefixSatisfactionRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefixSatisfactionRequest)->Unit(benchmark::kMillisecond);
 
+// A small request, as bench/python_bench.py sends it through vandrel.answer:
+// the cost of the library call that the Python package adds its own to.
+void BM_SmallPrefixSatisfactionRequest(benchmark::State& state) {
+  const RequestRecord request{{"question", std::int64_t{1}},
+                              {"property_type", std::int64_t{1}},
+                              {"fixed_type", std::int64_t{1}},
+                              {"automata_text", std::string("0+10+110")}};
+  for (auto _ : state) {
+    const ResultRecord result = get_response(request);
+    if (!result.text("result")) state.SkipWithError("the request was refused");
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_SmallPrefixSatisfactionRequest)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -16,6 +16,8 @@ PACKAGES=(
   libgraphviz-dev qt6-svg-dev
   # the web server (vandrel serve) and its browser tests in headless Chromium
   libcpp-httplib-dev chromium chromium-driver python3-selenium
+  # the Python package: bindings, its tests, the Dask study and its plot
+  pybind11-dev python3-dev python3-pytest python3-distributed python3-matplotlib
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vandrel in Release and installs it: `vandrel` and `vandrel-gui` into
 # PREFIX/bin, the desktop entry and icon into the desktop menu, the manual
-# pages and the documentation.
+# pages and the documentation, and the Python package `vandrel` where
+# /usr/bin/python3 looks for it under that prefix.
 #   scripts/install.sh [PREFIX]      (default: ~/.local)
 # Installs the Debian packages the build needs first, as scripts/run-app.sh does.
 set -euo pipefail
@@ -12,7 +13,15 @@ mkdir -p "$prefix" 2> /dev/null || true
 prefix=$(cd "$prefix" 2> /dev/null && pwd || echo "$prefix")
 
 bash scripts/install-deps.sh
-bash scripts/build.sh release
+# Debian's python3 reads ~/.local/lib/pythonX.Y/site-packages (the user's
+# site), /usr/local/lib/pythonX.Y/dist-packages and /usr/lib/python3/dist-packages.
+python_version=$(/usr/bin/python3 -c 'import sys; print("python%d.%d" % sys.version_info[:2])')
+case "$prefix" in
+  "$HOME/.local") python_dir=lib/$python_version/site-packages ;;
+  /usr) python_dir=lib/python3/dist-packages ;;
+  *) python_dir=lib/$python_version/dist-packages ;;
+esac
+bash scripts/build.sh release -DVANDREL_PYTHON_DIR="$python_dir"
 
 as_root=()
 if [ ! -w "$prefix" ] && [ "$(id -u)" -ne 0 ]; then
@@ -27,6 +36,10 @@ fi
 
 echo
 echo "Installed into $prefix."
+if ! (cd / && PYTHONPATH= /usr/bin/python3 -c 'import vandrel' 2> /dev/null); then
+  echo "/usr/bin/python3 does not look in $prefix/$python_dir; to import vandrel, run"
+  echo "    export PYTHONPATH=\"$prefix/$python_dir\""
+fi
 case ":$PATH:" in
   *":$prefix/bin:"*) ;;
   *)

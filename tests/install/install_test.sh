@@ -18,6 +18,8 @@ fail() {
 
 gui_built=no
 [ -x "$build/app/vandrel-gui" ] && gui_built=yes
+python_built=no
+compgen -G "$build/python/vandrel/_core*.so" > /dev/null && python_built=yes
 
 # The programs of an installation (or an unpacked package) under $1 answer.
 check_programs() {
@@ -42,6 +44,22 @@ check_programs() {
       fail "$program keeps its .comment section"
     fi
   done
+}
+
+# The Python package installed under the prefix $1 imports and answers, and
+# is stripped of the compiler's stamp like the programs.
+check_python() {
+  [ $python_built = yes ] || return 0
+  local site=$1/lib/python3/dist-packages answer
+  answer=$(cd "$work" && PYTHONPATH="$site" /usr/bin/python3 -c \
+    "import vandrel; print(vandrel.prefix.satisfied_by(vandrel.Language('0+10+110')))") || fail "import vandrel from $site"
+  [ "$answer" = True ] || fail "the Python package under $site answered '$answer'"
+  for file in __init__.py _core.pyi py.typed; do
+    [ -e "$site/vandrel/$file" ] || fail "$site/vandrel/$file is missing"
+  done
+  if command -v readelf > /dev/null && readelf -S "$site"/vandrel/_core*.so | grep -q ' \.comment'; then
+    fail "the Python module keeps its .comment section"
+  fi
 }
 
 # The files besides the programs, under the data folder $1.
@@ -83,6 +101,7 @@ check_manual() {
 echo "== install into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
 check_programs "$work/prefix"
+check_python "$work/prefix"
 check_data "$work/prefix/share"
 check_manual "$work/prefix/share/man/man1/vandrel.1.gz" "$work/prefix/bin/vandrel"
 if [ $gui_built = yes ]; then
@@ -95,11 +114,13 @@ package=$(ls "$work"/package/vandrel_*.deb)
 depends=$(dpkg-deb -f "$package" Depends)
 expected="libstdc++6"
 [ $gui_built = yes ] && expected="$expected libqt6widgets6 libpcre2-16-0"
+[ $python_built = yes ] && expected="$expected python3"
 for library in $expected; do
   grep -q "$library" <<< "$depends" || fail "the package does not depend on $library (Depends: $depends)"
 done
 dpkg-deb -x "$package" "$work/root"
 check_programs "$work/root/usr"
+check_python "$work/root/usr"
 check_data "$work/root/usr/share"
 [ -s "$work/root/usr/share/doc/vandrel/changelog.gz" ] || fail "the package has no changelog"
 if command -v lintian > /dev/null; then
