@@ -37,7 +37,7 @@
 namespace vandrel::gui {
 
 // Shown in the error look after Stop.
-inline const QString STOPPED_MESSAGE = QString::fromUtf8(vandrel::STOPPED_MESSAGE);
+inline const QString STOPPED_MESSAGE = QString::fromUtf8(vandrel::COMPUTATION_STOPPED_MESSAGE);
 
 class MainApplication : public QWidget {
  public:

@@ -47,7 +47,7 @@ ResultRecord handle_ipp(std::int64_t n_num, std::int64_t l_num, std::int64_t s_n
 
 // What a front end answers when its user (or a client that went away) stops
 // a computation.
-inline constexpr std::string_view STOPPED_MESSAGE = "The computation was stopped.";
+inline constexpr std::string_view COMPUTATION_STOPPED_MESSAGE = "The computation was stopped.";
 
 // The handlers get_response dispatches to; tests pass their own.
 struct HandlerTable {

@@ -25,7 +25,7 @@ namespace vandrel::server {
 
 namespace {
 
-const std::string kStopped(STOPPED_MESSAGE);
+const std::string kStopped(COMPUTATION_STOPPED_MESSAGE);
 const std::string kBusy = "The server is busy; please try again in a moment.";
 
 // The request's time limit, read as the dispatcher reads it, capped; a
