@@ -194,9 +194,13 @@ struct RequestOption {
 using Arg = const std::string&;
 const RequestOption kRequestOptions[] = {
     {"--question",
-     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::question, choiceNumber(o, v, questionChoices())); }},
+     [](std::string_view o, Arg v, RequestRecord& r) {
+       r.set(field::question, choiceNumber(o, v, questionChoices()));
+     }},
     {"--property",
-     [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::property_type, choiceNumber(o, v, propertyChoices())); }},
+     [](std::string_view o, Arg v, RequestRecord& r) {
+       r.set(field::property_type, choiceNumber(o, v, propertyChoices()));
+     }},
     {"--fixed",
      [](std::string_view o, Arg v, RequestRecord& r) { r.set(field::fixed_type, choiceNumber(o, v, fixedChoices())); }},
     {"--automaton", nullptr, field::automata_text},

@@ -86,7 +86,9 @@ ResultRecord handle_construction(const RequestRecord& data) {
 
   using catalogue::Property;
   const std::optional<std::int64_t> propertyType = whole_field(data, field::property_type);
-  if (!propertyType || *propertyType == catalogue::number(Property::None)) return error("Please select a property type.");
+  if (!propertyType || *propertyType == catalogue::number(Property::None)) {
+    return error("Please select a property type.");
+  }
   const std::optional<Property> kind = catalogue::propertyOf(propertyType);
   if (kind == Property::Fixed) {
     try {

@@ -223,7 +223,9 @@ ResultRecord handle_satisfaction_maximality(const RequestRecord& data) {
     if (!rawText) return error("Please provide a property.");
     const std::optional<TransducerText> normalized = parse_transducer_string(rawText);
     if (!normalized || normalized->t_str.empty()) return error("Please provide a property file.");
-    if (!propertyType || *propertyType == catalogue::number(Property::None)) return error("Please provide a property type.");
+    if (!propertyType || *propertyType == catalogue::number(Property::None)) {
+      return error("Please provide a property type.");
+    }
     if (kind == Property::Theta) return handle_theta(data, normalized->t_str, automaton);
     if (!kind) return error("Please select a valid property/question combination.");
     auto builtProperty = transducer_property(*kind, normalized->t_str, automaton);
