@@ -399,14 +399,18 @@ bool deterministicP(const CompiledAutomaton& a) {
   return true;
 }
 
-CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
+CompiledAutomaton compileTrimmedLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
   CompiledAutomaton rows = readRows(automaton, symbols);
   charge.add(rows.bytes());
   if (hasEpsilonArcs(rows)) {
     rows = withoutEpsilon(rows);
     charge.add(rows.bytes());
   }
-  CompiledAutomaton trimmed = keepStates(rows, usefulStates(rows));
+  return keepStates(rows, usefulStates(rows));
+}
+
+CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge) {
+  CompiledAutomaton trimmed = compileTrimmedLanguage(automaton, symbols, charge);
   const std::vector<std::uint32_t> order = topologicalOrder(trimmed);
   if (order.empty()) return trimmed;  // no state, or a cycle: an infinite language
   if (deterministicP(trimmed)) return minimizeAcyclic(trimmed, order, charge);

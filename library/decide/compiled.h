@@ -89,6 +89,11 @@ struct CompiledTransducer {
 // OrvexGeneralError "Incompatible objects" for a transducer or another kind.
 CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge);
 
+// The first steps of compileLanguage: Epsilon arcs removed and the states
+// that lead nowhere dropped, for a caller that needs no deterministic or
+// minimal form. Charged in the same way.
+CompiledAutomaton compileTrimmedLanguage(const FA& automaton, SymbolTable& symbols, MemoryCharge& charge);
+
 // The states in topological order (every state before its targets); empty
 // when the automaton has a cycle.
 std::vector<std::uint32_t> topologicalOrder(const CompiledAutomaton& automaton);

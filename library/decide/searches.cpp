@@ -33,6 +33,7 @@
 #include "decide/label_join.h"
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
+#include "decide/output_listing.h"
 #include "decide/position_symbols.h"
 #include "decide/search_space.h"
 #include "decide/two_orders.h"
@@ -206,8 +207,8 @@ class SharedOutputSearch {
  public:
   static constexpr int kHeadsPerBatch = 32;  // expansions whose proposals are settled together
 
-  SharedOutputSearch(const SFT& t, const FA& language)
-      : ops_(t, language),
+  explicit SharedOutputSearch(Operands& ops)
+      : ops_(ops),
         liveIn_(ops_.transducer, ops_.automaton, ops_.intoAutomaton, Tape::Input, ops_.charge),
         diverging_(ops_.transducer, ops_.charge),
         positions_(ops_.automaton, ops_.charge),
@@ -373,7 +374,7 @@ class SharedOutputSearch {
            commonOutputLengthP(lengths_[p1], shifts_[t1], shifts_[t2], lengths_[p2]);
   }
 
-  Operands ops_;
+  Operands& ops_;
   LivePairs liveIn_;                    // (run state, word state) pairs that can still accept
   DivergingRuns diverging_;             // run-state pairs whose equal words can still come apart
   PositionSymbols positions_;           // symbols of the words from each word state, by position
@@ -481,6 +482,23 @@ class FactorizationSearch {
   WorkTicker ticker_;
 };
 
+// The answer of the output listing on a deterministic language, or nothing
+// when the listing does not apply.
+std::optional<WitnessTriple> sharedOutputByListingW(const CompiledTransducer& channel,
+                                                    const CompiledAutomaton& language, const SymbolTable& symbols) {
+  if (!deterministicP(language)) return std::nullopt;  // one word could be listed many times
+  const auto listed = sharedOutputByListing(channel, language);
+  if (!listed) return std::nullopt;
+  if (!listed->violation) return WitnessTriple{};
+  const auto spell = [&](const std::vector<std::uint32_t>& word) {
+    WordText text(symbols);
+    for (std::uint32_t symbol : word) text.add(symbol);
+    return text.text();
+  };
+  const SharedOutputWords& words = *listed->violation;
+  return WitnessTriple{spell(words.output), spell(words.first), spell(words.second)};
+}
+
 }  // namespace
 
 WitnessPair relatedPairW(const SFT& transducer, const FA& language) {
@@ -504,7 +522,24 @@ std::optional<WitnessPair> differentPairW(const SFT& transducer, const FA& langu
 
 std::optional<WitnessTriple> sharedOutputW(const SFT& transducer, const FA& language) {
   try {
-    return SharedOutputSearch(transducer, language).run();
+    // A list of words usually comes deterministic: listed as it stands, it
+    // needs no minimal form.
+    bool listingTried = false;
+    {
+      MemoryCharge charge;
+      SymbolTable symbols;
+      const CompiledAutomaton trimmed = compileTrimmedLanguage(language, symbols, charge);
+      if (deterministicP(trimmed)) {
+        listingTried = true;
+        const CompiledTransducer channel = compileTransducer(transducer, symbols, charge);
+        if (auto answer = sharedOutputByListingW(channel, trimmed, symbols)) return answer;
+      }
+    }
+    Operands ops(transducer, language);
+    if (!listingTried) {
+      if (auto answer = sharedOutputByListingW(ops.transducer, ops.automaton, ops.symbols)) return answer;
+    }
+    return SharedOutputSearch(ops).run();
   } catch (const DelayTooLong&) {
     return std::nullopt;
   }

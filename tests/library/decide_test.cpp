@@ -14,6 +14,7 @@
 #include "decide/compiled.h"
 #include "decide/diverging_runs.h"
 #include "decide/length_bounds.h"
+#include "decide/output_listing.h"
 #include "decide/position_symbols.h"
 #include "decide/searches.h"
 #include "library/codes_test_support.h"
@@ -420,6 +421,75 @@ TEST(DecideSearches, ChannelAnswersAgreeWithDistancesOnRandomCodes) {
     if (!corrects) {
       EXPECT_TRUE(validTripleWitness(correcting, *language, corrected));
     }
+  }
+}
+
+// The output listing's answer on a language as the searches compile it, or
+// nothing when the listing declines.
+std::optional<decide::ListedSharedOutput> listedAnswer(const SFT& channel, const FA& language) {
+  MemoryCharge charge;
+  decide::SymbolTable symbols;
+  const decide::CompiledAutomaton automaton = decide::compileLanguage(language, symbols, charge);
+  const decide::CompiledTransducer compiled = decide::compileTransducer(channel, symbols, charge);
+  return decide::sharedOutputByListing(compiled, automaton);
+}
+
+TEST(DecideOutputListing, ErrorChannelsOnRandomCodesAgreeWithTheGeneralRoute) {
+  // Substitution, deletion and insertion channels making one or two errors
+  // end in copying states, so the listing answers every finite code.
+  std::mt19937 random(2026);
+  for (int round = 0; round < 300; ++round) {
+    const std::string letters = random() % 2 ? "ab" : "abc";
+    const std::size_t count = 1 + random() % 30;
+    const std::size_t shortest = random() % 4;
+    const std::size_t longest = shortest + random() % 6;
+    std::set<std::string> drawn;
+    for (std::size_t k = 0; k < count; ++k) {
+      std::string word;
+      const std::size_t length = shortest + random() % (longest - shortest + 1);
+      for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
+      drawn.insert(word);
+    }
+    const int most = 1 + static_cast<int>(random() % 2);
+    const int kind = static_cast<int>(random() % 3);  // substitutions, deletions, insertions
+    const auto errors = errorChannel(letters, most, kind != 0);
+    const auto channel = kind == 2 ? errors->inverse() : errors;
+    const auto language = languageOf({drawn.begin(), drawn.end()});
+    SCOPED_TRACE(::testing::PrintToString(drawn) + " kind " + std::to_string(kind) + " most " + std::to_string(most));
+
+    const bool expected = !channel->inverse()->outIntersection(language)->nonFunctionalW().none();
+    const auto listed = listedAnswer(*channel, *language);
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(listed->violation.has_value(), expected);
+    const std::optional<WitnessTriple> shared = decide::sharedOutputW(*channel, *language);
+    ASSERT_TRUE(shared.has_value());
+    ASSERT_EQ(!shared->none(), expected);
+    if (expected) {
+      EXPECT_TRUE(validTripleWitness(ErrCorrectProp(channel), *language, *shared));
+    }
+  }
+}
+
+TEST(DecideOutputListing, DeclinesWhatItCannotListCheaply) {
+  const auto substitution = errorChannel("ab", 1, false);
+  // Inserting any number of symbols before copying: outputs without end.
+  const auto inserting = sftOf(2, {{0, Epsilon, "a", 0}, {0, "a", "a", 1}, {0, "b", "b", 1}, {1, "a", "a", 1},
+                                   {1, "b", "b", 1}},
+                               {0}, {1});
+  std::string block;
+  for (int k = 0; k < 24; ++k) block += "(a+b)";
+  const struct {
+    const char* name;
+    std::shared_ptr<SFT> channel;
+    std::shared_ptr<FA> language;
+  } cases[] = {
+      {"an infinite language", substitution, regexNFA("(a+b)*")},
+      {"a silent loop before copying", inserting, languageOf({"ab", "ba"})},
+      {"2^24 words of a small automaton", substitution, regexNFA(block)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(listedAnswer(*c.channel, *c.language).has_value());
   }
 }
 
