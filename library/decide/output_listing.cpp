@@ -5,9 +5,9 @@
 // word's first i symbols, a run that enters a copying state at position i
 // having written `out` ends with the output out·w[i..m), whose fingerprint is
 // H(out)·B^(m-i) + P(m) - P(i)·B^(m-i).
-// Each word's fingerprints are listed once (repeats of one word dropped),
-// all of them sorted, and each group of equal fingerprints from different
-// words is confirmed by spelling those words' outputs.
+// Each word's fingerprints are listed once (repeats of one word dropped), so
+// a fingerprint listed twice comes from two words. Only then are the words
+// listed again to find which, and their outputs spelled to confirm.
 // Tested by tests/library/decide_test.cpp.
 #include "decide/output_listing.h"
 
@@ -262,6 +262,28 @@ bool forEachOutput(const CompiledTransducer& channel, const std::vector<char>& c
 
 // ----------------------------------------------------------- the listing
 
+// Sorts keys so that equal ones are adjacent: spread over buckets by their
+// high fingerprint bits (near uniform), then each bucket sorted in cache.
+void groupEqualKeys(std::vector<std::uint64_t>& keys, MemoryCharge& charge) {
+  int bits = 0;
+  while (bits < 20 && (std::size_t{64} << bits) < keys.size()) ++bits;
+  const auto bucketOf = [bits](std::uint64_t key) -> std::size_t {
+    return bits == 0 ? 0 : (key & kPrime) >> (61 - bits);
+  };
+  std::vector<std::size_t> start((std::size_t{1} << bits) + 1, 0);
+  for (std::uint64_t key : keys) ++start[bucketOf(key) + 1];
+  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  charge.add(keys.size() * sizeof(std::uint64_t));
+  std::vector<std::uint64_t> spread(keys.size());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::uint64_t key : keys) spread[next[bucketOf(key)]++] = key;
+  for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+    std::sort(spread.begin() + static_cast<std::ptrdiff_t>(start[b]),
+              spread.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+  }
+  keys.swap(spread);
+}
+
 class Listing {
  public:
   Listing(const CompiledTransducer& channel, const CompiledAutomaton& language, std::vector<char> copying,
@@ -273,19 +295,25 @@ class Listing {
         workLimit_(kWorkPerOutput * outputLimit_) {}
 
   std::optional<ListedSharedOutput> run() {
-    if (!list()) return std::nullopt;
-    std::sort(entries_.begin(), entries_.end());
-    std::vector<std::uint32_t> group;  // the words of one fingerprint
-    for (std::size_t i = 0; i < entries_.size();) {
-      std::size_t j = i;
-      group.clear();
-      for (; j < entries_.size() && entries_[j].key == entries_[i].key; ++j) group.push_back(entries_[j].word);
-      if (group.size() > 1) {
-        if (auto found = confirm(entries_[i].key, group)) return ListedSharedOutput{std::move(found)};
+    std::vector<std::uint64_t> keys;
+    const bool listed = listWords([&](std::uint32_t, std::span<const std::uint64_t> wordKeys) {
+      if (keys.size() + wordKeys.size() > keys.capacity()) {
+        keys.reserve(std::max<std::size_t>(2 * keys.capacity(), 1024));
+        charge_.setTo(keys.capacity() * sizeof(std::uint64_t));
       }
-      i = j;
+      keys.insert(keys.end(), wordKeys.begin(), wordKeys.end());
+    });
+    if (!listed) return std::nullopt;
+    groupEqualKeys(keys, charge_);
+    // Each word lists a key once, so a repeated key comes from two words.
+    std::vector<std::uint64_t> repeated;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+      if (keys[i] == keys[i - 1] && (repeated.empty() || repeated.back() != keys[i])) repeated.push_back(keys[i]);
     }
-    return ListedSharedOutput{};
+    std::vector<std::uint64_t>().swap(keys);
+    if (repeated.empty()) return ListedSharedOutput{};
+    std::sort(repeated.begin(), repeated.end());
+    return ListedSharedOutput{firstConfirmed(repeated)};
   }
 
  private:
@@ -293,18 +321,14 @@ class Listing {
   static constexpr std::uint64_t kSmallListing = std::uint64_t{1} << 16;
   static constexpr std::uint64_t kWorkPerOutput = 4;
 
-  struct Entry {
-    std::uint64_t key;
-    std::uint32_t word;
-    bool operator<(const Entry& other) const { return key != other.key ? key < other.key : word < other.word; }
-  };
-
-  // Fills entries_ with each word's distinct output keys; false when the
-  // outputs grow past the limits.
-  bool list() {
+  // Calls onWord(index, keys) with each word's distinct output keys; false
+  // when the outputs grow past the limits.
+  template <typename OnWord>
+  bool listWords(OnWord&& onWord) {
     std::vector<std::uint64_t> keys;  // of the current word
     WordPrefixes prefixes;
     std::uint64_t work = 0;
+    std::uint64_t outputs = 0;
     std::uint32_t index = 0;
     bool within = true;
     forEachWord(language_, [&](std::span<const std::uint32_t> word) {
@@ -317,16 +341,32 @@ class Listing {
       ticker_.tick(keys.size());
       std::sort(keys.begin(), keys.end());
       keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-      within = within && entries_.size() + keys.size() <= outputLimit_;
-      if (!within) return;
-      if (entries_.size() + keys.size() > entries_.capacity()) {
-        entries_.reserve(std::max<std::size_t>(2 * entries_.capacity(), 1024));
-        charge_.setTo(entries_.capacity() * sizeof(Entry));
-      }
-      for (std::uint64_t key : keys) entries_.push_back(Entry{key, index});
-      ++index;
+      outputs += keys.size();
+      within = within && outputs <= outputLimit_;
+      if (within) onWord(index++, std::span<const std::uint64_t>(keys));
     });
     return within;
+  }
+
+  // Among the repeated keys (increasing), the first under which two
+  // different words truly share an output: that output and the two words.
+  std::optional<SharedOutputWords> firstConfirmed(const std::vector<std::uint64_t>& repeated) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> owners;  // (repeated key, word index)
+    listWords([&](std::uint32_t index, std::span<const std::uint64_t> wordKeys) {
+      for (std::uint64_t key : wordKeys) {
+        if (std::binary_search(repeated.begin(), repeated.end(), key)) owners.emplace_back(key, index);
+      }
+    });
+    std::sort(owners.begin(), owners.end());
+    std::vector<std::uint32_t> group;  // the words of one key
+    for (std::size_t i = 0; i < owners.size();) {
+      std::size_t j = i;
+      group.clear();
+      for (; j < owners.size() && owners[j].first == owners[i].first; ++j) group.push_back(owners[j].second);
+      if (auto found = confirm(owners[i].first, group)) return found;
+      i = j;
+    }
+    return std::nullopt;
   }
 
   // Spells the outputs with this key of the given words (in increasing
@@ -379,8 +419,7 @@ class Listing {
   const std::vector<char> copying_;
   const std::uint64_t outputLimit_;  // entries past which the listing declines
   const std::uint64_t workLimit_;    // runs walked past which it declines
-  std::vector<Entry> entries_;       // (output key, word index), each word's keys once
-  MemoryCharge charge_;
+  MemoryCharge charge_;              // the keys listed
   WorkTicker ticker_;
 };
 
