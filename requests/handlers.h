@@ -35,6 +35,9 @@ std::variant<ResultRecord, std::shared_ptr<orvex::FA>> language_automaton(const 
 // every property but the uniquely decodable code and theta properties.
 ResultRecord check_satisfaction(const std::shared_ptr<orvex::FA>& automaton,
                                 const std::shared_ptr<orvex::CodeProperty>& prop);
+// The same answer for the violation `search` finds (the property's own
+// search, or one sharing its compiled operands with a later question).
+ResultRecord satisfaction_record(const orvex::CodeProperty& prop, const std::function<orvex::Violation()>& search);
 // The randomized maximality answer for an error bound, the Dirichlet
 // parameter t and a displacement, or a refusal of the parameters.
 ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton,

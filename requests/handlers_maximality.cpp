@@ -71,9 +71,12 @@ ResultRecord handle_udcode(std::optional<catalogue::Question> question, const st
   }
 }
 
-ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton,
-                                     const std::shared_ptr<orvex::CodeProperty>& prop, double eps, double t,
-                                     std::int64_t disp) {
+namespace {
+
+// check_approx_maximality on a test whose satisfaction search, when it ran,
+// compiled what the draws need.
+ResultRecord approximateAnswer(orvex::ApproximateMaximalityTest& test, const orvex::FA& automaton,
+                               const orvex::CodeProperty& prop, double eps, double t, std::int64_t disp) {
   if (!(eps > 0 && eps < 1)) return error("Epsilon must be between 0 and 1.");
   if (!(t > 1)) return error("T must be greater than 1.");
   if (disp < 0) return error("Displacement must be non-negative.");
@@ -81,29 +84,40 @@ ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton
   const auto distribution = std::make_shared<orvex::Dirichlet>(t, disp);
   std::optional<orvex::GenWordDis> sampler;
   try {
-    sampler.emplace(distribution, automaton->Sigma, eps);
+    sampler.emplace(distribution, automaton.Sigma, eps);
   } catch (const orvex::OrvexGeneralError& unusable) {
     // The parameters ask for words too long to tabulate, or leave none to draw.
     return error(unusable.msg);
   }
   // The property's own coverage: for error correction, the words clashing
   // with the language through a common output.
-  const auto& transducerProperty = dynamic_cast<const orvex::IPTProp&>(*prop);
-  const std::optional<orvex::Word> witness = orvex::prax_maximal_nfa(*sampler, automaton, transducerProperty);
+  const std::optional<orvex::Word> witness = test.firstUncoveredW(*sampler);
   if (!witness) return answer("Yes, the language is approximately maximal with respect to the property.", "");
   std::string word;
   for (const std::string& symbol : witness->data) word += symbol;
   if (word.empty()) word = orvex::Epsilon;
-  if (relatedToItself(*prop, word)) return error(kInputPreserving);
+  if (relatedToItself(prop, word)) return error(kInputPreserving);
   ResultRecord record =
       answer("No, the language is not maximal with respect to the property.", format_counter_example(word));
   record.setWitnesses(witness_words(word));
   return record;
 }
 
+}  // namespace
+
+ResultRecord check_approx_maximality(const std::shared_ptr<orvex::FA>& automaton,
+                                     const std::shared_ptr<orvex::CodeProperty>& prop, double eps, double t,
+                                     std::int64_t disp) {
+  orvex::ApproximateMaximalityTest test(dynamic_cast<const orvex::IPTProp&>(*prop), automaton);
+  return approximateAnswer(test, *automaton, *prop, eps, t, disp);
+}
+
 ResultRecord handle_approximate_maximality(const RequestRecord& data, const std::shared_ptr<orvex::FA>& automaton,
                                            const std::shared_ptr<orvex::CodeProperty>& property) {
-  const ResultRecord satisfaction = check_satisfaction(automaton, property);
+  // Satisfaction comes first, its refusal before any of the parameters'; the
+  // test keeps what its search compiled for the draws.
+  orvex::ApproximateMaximalityTest test(dynamic_cast<const orvex::IPTProp&>(*property), automaton);
+  const ResultRecord satisfaction = satisfaction_record(*property, [&] { return test.notSatisfiesW(); });
   if (const std::optional<std::string> message = satisfaction.text(field::error_message)) return error(*message);
   if (satisfaction.truth(field::isSatisfied) != true) return error(kNotSatisfied);
 
@@ -111,7 +125,7 @@ ResultRecord handle_approximate_maximality(const RequestRecord& data, const std:
   const std::optional<double> t = real_field(data, field::dirichletT);
   const std::optional<std::int64_t> disp = whole_field(data, field::displacement);
   if (!eps || !t || !disp) return error("Invalid Approximation Parameters");
-  return check_approx_maximality(automaton, property, *eps, *t, *disp);
+  return approximateAnswer(test, *automaton, *property, *eps, *t, *disp);
 }
 
 }  // namespace vandrel

@@ -124,9 +124,13 @@ std::variant<ResultRecord, std::shared_ptr<orvex::CodeProperty>> transducer_prop
 
 ResultRecord check_satisfaction(const std::shared_ptr<orvex::FA>& automaton,
                                 const std::shared_ptr<orvex::CodeProperty>& prop) {
+  return satisfaction_record(*prop, [&] { return prop->notSatisfiesW(automaton); });
+}
+
+ResultRecord satisfaction_record(const orvex::CodeProperty& prop, const std::function<orvex::Violation()>& search) {
   orvex::Violation witness;
   try {
-    witness = prop->notSatisfiesW(automaton);
+    witness = search();
   } catch (const orvex::TypeError&) {
     return error(AUTOMATON_INCORRECT_FORMAT);
   }
@@ -135,7 +139,7 @@ ResultRecord check_satisfaction(const std::shared_ptr<orvex::FA>& automaton,
     record.set(field::isSatisfied, true);
     return record;
   }
-  if (orvex::isExactly<orvex::IATProp>(*prop)) {
+  if (orvex::isExactly<orvex::IATProp>(prop)) {
     const auto* pair = std::get_if<orvex::WitnessPair>(&witness);
     if (pair != nullptr && pair->input == pair->output) {
       return error("This is an input-preserving property, not an input-altering property.");

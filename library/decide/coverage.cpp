@@ -38,6 +38,7 @@
 #include "common/symbols.h"
 #include "decide/bit_matrix.h"
 #include "decide/compiled.h"
+#include "decide/operands.h"
 #include "decide/cover_lengths.h"
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
@@ -267,18 +268,21 @@ class SetBuilder {
 // The coverage automaton (see the top of the file).
 class CoverageAutomaton {
  public:
-  CoverageAutomaton(const SFT& relation, const FA& language, const FA* universe, bool symmetric,
-                    MemoryCharge& charge)
-      : charge_(charge),
-        language_(compileLanguage(language, symbols_, charge)),
-        transducer_(compileTransducer(relation, symbols_, charge)),
+  // `operands` holds the relation and the language (compiled from
+  // `language`), and outlives the coverage.
+  CoverageAutomaton(Operands& operands, const FA& language, const FA* universe, bool symmetric)
+      : charge_(operands.charge),
+        symbols_(operands.symbols),
+        language_(operands.automaton),
+        transducer_(operands.transducer),
+        into_(operands.intoAutomaton),
         symmetric_(symmetric) {
+    MemoryCharge& charge = charge_;
     if (universe != nullptr) universe_ = compileLanguage(*universe, symbols_, charge);
     hasUniverse_ = universe != nullptr;
     alphabet_.emplace(alphabetOf(language, charge), symbols_);
-    into_ = incomingArcs(language_, charge);
-    live_[0].emplace(transducer_, language_, into_, Tape::Input, charge);
-    if (!symmetric_) live_[1].emplace(transducer_, language_, into_, Tape::Output, charge);
+    live_[0] = &operands.live(Tape::Input);
+    if (!symmetric_) live_[1] = &operands.live(Tape::Output);
     remaining_ = remainingLengths(language_);
     charge.add(remaining_.size() * sizeof(LengthRange));
     const bool finite = longestWord(language_, remaining_).has_value();
@@ -575,21 +579,21 @@ class CoverageAutomaton {
     return transducer_.final[t] && (deleting || language_.final[p]);
   }
 
-  MemoryCharge& charge_;                        // the caller's charge, for tables built later
-  SymbolTable symbols_;
-  CompiledAutomaton language_;                  // L, reduced
+  MemoryCharge& charge_;                        // the operands' charge, for tables built later
+  SymbolTable& symbols_;                        // the operands' symbols
+  const CompiledAutomaton& language_;           // L, reduced
+  const CompiledTransducer& transducer_;        // T
+  const IncomingArcs& into_;                    // L's arcs by target
   std::vector<LengthRange> remaining_;          // L state -> lengths of the words still to read
-  CompiledTransducer transducer_;               // T
   CompiledAutomaton universe_;                  // the words allowed; no state when absent
   bool hasUniverse_ = false;                    // a universe was given
   bool symmetric_;                              // T is its own inverse: no inverse pairs
   std::optional<Alphabet> alphabet_;            // the symbols of coverage words
-  std::optional<LivePairs> live_[2];            // live pairs of the image and the inverse side
+  const LivePairs* live_[2] = {};               // live pairs of the image and the inverse side
   std::vector<char> silent_[2];                 // per side: transducer states that write no more
   std::vector<char> universal_[2];              // per side: transducer states that cover everything
   std::vector<char> deleting_[2];               // per side: closed states deleting every symbol of L (finite L only)
   std::vector<char> inserting_[2];              // per side: closed states inserting every symbol (finite L only)
-  IncomingArcs into_;                           // L's arcs by target
   std::size_t lengthBound_ = SIZE_MAX;          // the length of a word known to be addable, once known
   std::optional<CoverLengths> coverLengths_[2];  // per side, once bounded: shortest covered lengths
   std::uint32_t buildDepth_ = 0;                // symbols read to the set being built
@@ -611,8 +615,9 @@ class CoverageAutomaton {
 
 std::optional<std::string> uncoveredWordW(const SFT& relation, const FA& language, const FA* universe,
                                           bool symmetric) {
-  MemoryCharge charge;
-  CoverageAutomaton coverage(relation, language, universe, symmetric, charge);
+  Operands operands(relation, language);
+  CoverageAutomaton coverage(operands, language, universe, symmetric);
+  MemoryCharge& charge = operands.charge;
   // A quick depth-first look for any addable word bounds the length of the
   // shortest one, which lets the breadth-first search leave out what only
   // covers longer words. It also answers alone when nothing can be added.
@@ -643,8 +648,8 @@ struct CoverageMembership::Checks {
   static constexpr std::uint32_t kCoversAll = UINT32_MAX - 1;
   static constexpr std::size_t kMostSets = std::size_t{1} << 18;
 
-  Checks(const SFT& relation, const FA& language, bool symmetric)
-      : coverage(relation, language, nullptr, symmetric, charge) {
+  Checks(std::shared_ptr<Operands> compiled, const FA& language, bool symmetric)
+      : operands(std::move(compiled)), coverage(*operands, language, nullptr, symmetric) {
     restart();
   }
 
@@ -670,8 +675,9 @@ struct CoverageMembership::Checks {
     return to;
   }
 
-  MemoryCharge charge;                    // the coverage automaton and the kept sets
+  std::shared_ptr<Operands> operands;     // the relation and the language
   CoverageAutomaton coverage;             // L, T(L) and T^-1(L)
+  MemoryCharge charge;                    // the kept sets
   std::optional<StateSets> sets;          // the sets met so far
   std::vector<std::uint32_t> steps;       // set * symbols + rank -> set, kUnknown or kCoversAll
   std::uint32_t start = 0;                // the start set, or kCoversAll
@@ -681,7 +687,10 @@ struct CoverageMembership::Checks {
 };
 
 CoverageMembership::CoverageMembership(const SFT& relation, const FA& language, bool symmetric)
-    : checks_(std::make_unique<Checks>(relation, language, symmetric)) {}
+    : CoverageMembership(std::make_shared<Operands>(relation, language), language, symmetric) {}
+
+CoverageMembership::CoverageMembership(std::shared_ptr<Operands> operands, const FA& language, bool symmetric)
+    : checks_(std::make_unique<Checks>(std::move(operands), language, symmetric)) {}
 
 CoverageMembership::~CoverageMembership() = default;
 

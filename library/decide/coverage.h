@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/budget.h"
+#include "decide/operands.h"
 #include "fa/fa.h"
 #include "transducers/transducers.h"
 
@@ -40,6 +41,9 @@ bool factorsOfStarCompleteP(const FA& language, bool knownCode = false);
 class CoverageMembership {
  public:
   CoverageMembership(const SFT& relation, const FA& language, bool symmetric = false);
+  // On a relation and a language compiled already, from `language`; a
+  // satisfaction search may have run on the same operands.
+  CoverageMembership(std::shared_ptr<Operands> operands, const FA& language, bool symmetric = false);
   ~CoverageMembership();
   CoverageMembership(const CoverageMembership&) = delete;
   CoverageMembership& operator=(const CoverageMembership&) = delete;

@@ -33,6 +33,7 @@
 #include "decide/label_join.h"
 #include "decide/length_bounds.h"
 #include "decide/live_pairs.h"
+#include "decide/operands.h"
 #include "decide/output_listing.h"
 #include "decide/position_symbols.h"
 #include "decide/search_space.h"
@@ -85,35 +86,6 @@ class WordText {
   std::string text_;
 };
 
-// What every transducer search needs: the numbered symbols, the compiled
-// transducer and language (or languages: one for the input tape and one for
-// the output tape), and the charge of everything it builds.
-struct Operands {
-  Operands(const SFT& t, const FA& language)
-      : automaton(compileLanguage(language, symbols, charge)),
-        transducer(compileTransducer(t, symbols, charge)),
-        outputs(automaton),
-        intoAutomaton(incomingArcs(automaton, charge)),
-        intoOutputs(intoAutomaton) {}
-  Operands(const SFT& t, const FA& inputs, const FA& outputLanguage)
-      : automaton(compileLanguage(inputs, symbols, charge)),
-        transducer(compileTransducer(t, symbols, charge)),
-        otherOutputs(compileLanguage(outputLanguage, symbols, charge)),
-        outputs(otherOutputs),
-        intoAutomaton(incomingArcs(automaton, charge)),
-        intoOtherOutputs(incomingArcs(otherOutputs, charge)),
-        intoOutputs(intoOtherOutputs) {}
-  MemoryCharge charge;
-  SymbolTable symbols;
-  CompiledAutomaton automaton;  // the language (of the input tape, when two are given)
-  CompiledTransducer transducer;
-  CompiledAutomaton otherOutputs;    // the language of the output tape, when one is given
-  const CompiledAutomaton& outputs;  // the language of the output tape
-  IncomingArcs intoAutomaton;        // arcs into each state of `automaton`
-  IncomingArcs intoOtherOutputs;     // arcs into each state of `otherOutputs`, when given
-  const IncomingArcs& intoOutputs;   // arcs into each state of `outputs`
-};
-
 // ------------------------------------------------------- restricted relation
 
 // The search shared by the input-altering and input-preserving tests;
@@ -123,8 +95,8 @@ WitnessPair restrictedRelationW(Operands& ops, bool different) {
   const CompiledAutomaton& b = ops.outputs;
   const CompiledTransducer& tr = ops.transducer;
   if (a.size() == 0 || b.size() == 0) return WitnessPair{};
-  const LivePairs liveIn(tr, a, ops.intoAutomaton, Tape::Input, ops.charge);
-  const LivePairs liveOut(tr, b, ops.intoOutputs, Tape::Output, ops.charge);
+  const LivePairs& liveIn = ops.live(Tape::Input);
+  const LivePairs& liveOut = ops.live(Tape::Output);
   const std::vector<LengthRange> inputLengths = remainingLengths(a);
   const std::vector<LengthRange> outputLengths = &a == &b ? inputLengths : remainingLengths(b);
   const std::vector<LengthRange> shifts = lengthShifts(tr);
@@ -209,7 +181,7 @@ class SharedOutputSearch {
 
   explicit SharedOutputSearch(Operands& ops)
       : ops_(ops),
-        liveIn_(ops_.transducer, ops_.automaton, ops_.intoAutomaton, Tape::Input, ops_.charge),
+        liveIn_(ops_.live(Tape::Input)),
         diverging_(ops_.transducer, ops_.charge),
         positions_(ops_.automaton, ops_.charge),
         lengths_(remainingLengths(ops_.automaton)),
@@ -375,7 +347,7 @@ class SharedOutputSearch {
   }
 
   Operands& ops_;
-  LivePairs liveIn_;                    // (run state, word state) pairs that can still accept
+  const LivePairs& liveIn_;             // (run state, word state) pairs that can still accept
   DivergingRuns diverging_;             // run-state pairs whose equal words can still come apart
   PositionSymbols positions_;           // symbols of the words from each word state, by position
   std::vector<LengthRange> lengths_;    // word state -> lengths still to read
@@ -505,6 +477,8 @@ WitnessPair relatedPairW(const SFT& transducer, const FA& language) {
   Operands ops(transducer, language);
   return restrictedRelationW(ops, false);
 }
+
+WitnessPair relatedPairW(Operands& ops) { return restrictedRelationW(ops, false); }
 
 WitnessPair relatedPairW(const SFT& transducer, const FA& inputs, const FA& outputs) {
   Operands ops(transducer, inputs, outputs);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "decide/operands.h"
 #include "fa/fa.h"
 #include "transducers/transducers.h"
 
@@ -29,6 +30,8 @@ namespace orvex::decide {
 // A pair (u, v) of the relation with u and v in the language, or (none,
 // none): the violation of an input-altering property.
 WitnessPair relatedPairW(const SFT& transducer, const FA& language);
+// The same on a transducer and a language compiled already.
+WitnessPair relatedPairW(Operands& operands);
 // The same with inputs in one language and outputs in another.
 WitnessPair relatedPairW(const SFT& transducer, const FA& inputs, const FA& outputs);
 

@@ -6,13 +6,17 @@
 // The indices build the coverage automaton once from two images and two
 // unions, with no determinization, and share the work of common prefixes
 // across draws (prax_maximal_membership.h). For error correction the clash
-// relation T;T^-1 is symmetric, so one image of it serves both directions. Randomness comes from the sampler, which uses
-// the thread's generator.
+// relation T;T^-1 is symmetric, so one image of it serves both directions.
+// A request's test of an input-altering property keeps the operands its
+// satisfaction search compiled for the coverage. Randomness comes from the
+// sampler, which uses the thread's generator.
 // Tested by tests/library/prax_maximal_test.cpp.
 #include "prax/prax_maximal.h"
 
+#include "codes/codes_internal.h"
 #include "common/budget.h"
 #include "decide/coverage.h"
+#include "decide/searches.h"
 #include "prax/prax_maximal_membership.h"
 
 namespace orvex {
@@ -91,6 +95,22 @@ std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a
   // Two words clash when the channel can turn both into one word: a relation
   // that is its own inverse.
   decide::CoverageMembership coverage(*channel->composition(channel->inverse()), *a, true);
+  return firstUncovered(g, coverage);
+}
+
+ApproximateMaximalityTest::ApproximateMaximalityTest(const IPTProp& property, std::shared_ptr<FA> language)
+    : property_(property), language_(std::move(language)) {}
+
+Violation ApproximateMaximalityTest::notSatisfiesW() {
+  if (!inputAlteringP(property_)) return property_.notSatisfiesW(language_);
+  // The search of IATProp::notSatisfiesW, on operands kept for the draws.
+  operands_ = std::make_shared<decide::Operands>(*property_.standardAut(), detail::checkedLanguage(language_));
+  return decide::relatedPairW(*operands_);
+}
+
+std::optional<Word> ApproximateMaximalityTest::firstUncoveredW(GenWordDis& g) {
+  if (!operands_) return prax_maximal_nfa(g, language_, property_);
+  decide::CoverageMembership coverage(operands_, *language_);
   return firstUncovered(g, coverage);
 }
 

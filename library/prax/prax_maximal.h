@@ -28,6 +28,10 @@
 
 namespace orvex {
 
+namespace decide {
+struct Operands;
+}
+
 // The coverage automaton T(L) | T^-1(L) | L of the automaton's language L,
 // united in this order, not trimmed.
 std::shared_ptr<NFA> coverageAutomaton(const SFT& transducer, const std::shared_ptr<FA>& automaton);
@@ -72,6 +76,23 @@ std::optional<Word> prax_maximal_nfa(GenWordDis& g, const std::shared_ptr<FA>& a
 double maximality_index(GenWordDis& g, const std::shared_ptr<FA>& aut, const IPTProp& prop);
 bool prax_block_maximal_nfa(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop, bool debug = false);
 double block_maximality_index(double eps, const std::shared_ptr<FA>& a, const IPTProp& prop);
+
+// Satisfaction, then the randomized maximality test, of one language under
+// one transducer property, as a request asks them. For an input-altering
+// property both run on one compiled form of the language and the transducer.
+class ApproximateMaximalityTest {
+ public:
+  ApproximateMaximalityTest(const IPTProp& property, std::shared_ptr<FA> language);
+  // As property.notSatisfiesW(language).
+  Violation notSatisfiesW();
+  // As prax_maximal_nfa(g, language, property).
+  std::optional<Word> firstUncoveredW(GenWordDis& g);
+
+ private:
+  const IPTProp& property_;                      // outlives the test
+  std::shared_ptr<FA> language_;
+  std::shared_ptr<decide::Operands> operands_;  // compiled by notSatisfiesW, for input-altering properties
+};
 
 // With tt = T united with its inverse: b is the complement of the trimmed
 // image of a under tt (within the universe u when given); the result is b

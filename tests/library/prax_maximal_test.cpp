@@ -151,6 +151,13 @@ TEST(PraxMaximal, WitnessCanReallyBeAdded) {
     ASSERT_LE(witness->size(), 121u);
     const std::string w = textOf(*witness);
     EXPECT_TRUE(canJoin(*c.property->standardAut(), c.words, w)) << w;
+    // The same test as a request runs it: satisfaction first, its compiled
+    // operands kept for the draws.
+    ApproximateMaximalityTest test(*c.property, FL(words).toNFA());
+    ASSERT_TRUE(noViolationP(test.notSatisfiesW()));
+    const std::optional<Word> offered = test.firstUncoveredW(sampler);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(canJoin(*c.property->standardAut(), c.words, textOf(*offered))) << textOf(*offered);
     words.push_back(w);
     EXPECT_TRUE(c.property->satisfiesP(FL(words).toNFA())) << w;
   }
