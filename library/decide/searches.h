@@ -43,7 +43,10 @@ std::optional<WitnessPair> differentPairW(const SFT& transducer, const FA& langu
 
 // A word y with two different words x1, x2 of the language that the
 // transducer both turns into y, as (y, x1, x2), or (none, none, none): the
-// violation of an error-correction property. Nothing past the delay bound.
+// violation of an error-correction property. A finite language under a
+// channel that ends by copying is answered by listing its outputs
+// (output_listing.h), anything else by the search. Nothing past the delay
+// bound.
 std::optional<WitnessTriple> sharedOutputW(const SFT& transducer, const FA& language);
 
 // Two different lists of words of the language with the same concatenation,
