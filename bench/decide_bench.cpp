@@ -171,4 +171,42 @@ BENCHMARK(BM_ErrorCorrection)
     ->Args({2, 300})
     ->Args({2, 4000});
 
+// Random binary words of 48 letters, as the reader builds a typed list.
+std::shared_ptr<FA> blockCode(std::size_t count) {
+  static std::map<std::size_t, std::shared_ptr<FA>> cache;
+  auto& slot = cache[count];
+  if (!slot) {
+    std::mt19937 random(48);
+    std::set<std::string> words;
+    while (words.size() < count) {
+      std::string word;
+      for (int k = 0; k < 48; ++k) word += random() % 2 ? '1' : '0';
+      words.insert(word);
+    }
+    slot = FL(std::vector<std::string>(words.begin(), words.end())).toNFA();
+  }
+  return slot;
+}
+
+// Error correction of binary block codes of length 48 by channels making one
+// error. Args: channel (0: substitution, 1: deletion, 2: insertion), words.
+void BM_BlockCodeCorrection(benchmark::State& state) {
+  const SymbolSet binary{"0", "1"};
+  const auto automaton = blockCode(static_cast<std::size_t>(state.range(1)));
+  const std::shared_ptr<SFT> channels[] = {oneSubstitutionTransducer(binary), upToDeletionsTransducer(binary, 1),
+                                           upToDeletionsTransducer(binary, 1)->inverse()};
+  const char* names[] = {"substitution", "deletion", "insertion"};
+  const ErrCorrectProp tested(channels[state.range(0)]);
+  bool satisfied = false;
+  for (auto _ : state) satisfied = tested.satisfiesP(automaton);
+  state.SetLabel(std::string(names[state.range(0)]) + (satisfied ? " yes" : " no"));
+}
+BENCHMARK(BM_BlockCodeCorrection)
+    ->ArgNames({"channel", "words"})
+    ->Unit(benchmark::kMillisecond)
+    ->Args({0, 10000})
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Args({2, 100000});
+
 }  // namespace

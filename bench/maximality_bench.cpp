@@ -102,6 +102,21 @@ void BM_ApproximateMaximality(benchmark::State& state) {
 }
 BENCHMARK(BM_ApproximateMaximality)->ArgName("words")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The randomized test as a request runs it: satisfaction first, then the
+// draws on the operands the satisfaction search compiled.
+void BM_ApproximateMaximalityRequest(benchmark::State& state) {
+  const auto automaton = words(static_cast<std::size_t>(state.range(0)));
+  const auto prefix = buildPrefixProperty(kBinary);
+  const auto distribution = std::make_shared<Dirichlet>(2.001, 1);
+  for (auto _ : state) {
+    GenWordDis sampler(distribution, automaton->Sigma, 0.01);
+    ApproximateMaximalityTest test(*prefix, automaton);
+    benchmark::DoNotOptimize(noViolationP(test.notSatisfiesW()));
+    benchmark::DoNotOptimize(test.firstUncoveredW(sampler));
+  }
+}
+BENCHMARK(BM_ApproximateMaximalityRequest)->ArgName("words")->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Detection by "delete everything, then write any non-empty word, or copy"
 // of a^n + b^n: the tapes drift n symbols apart before the violation shows.
 void BM_LongDrift(benchmark::State& state) {

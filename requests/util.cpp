@@ -84,8 +84,9 @@ std::string_view withoutRemark(std::string_view line) {
 // State names in order of first appearance, each kept once. An open-
 // addressing table finds a name again in one or two probes; each slot holds
 // a position in the list and part of the name's hash, so a probe reads the
-// name itself only when the hashes agree. A text of a million final lines
-// stays linear.
+// name itself only when the hashes agree. The hashes are kept, so growing
+// the table reads no name again. A text of a million final lines stays
+// linear.
 class NamesOnce {
  public:
   // Room for `expected` names without growing the table.
@@ -99,7 +100,20 @@ class NamesOnce {
     }
     slots_[at] = (hash & ~kPosition) | names_.size();
     names_.push_back(name);
+    hashes_.push_back(hash);
     if (2 * names_.size() > slots_.size()) grow();
+  }
+  // Adds the names in order; the table slot of a name a few places ahead is
+  // fetched while the current one is added, so their cache misses overlap.
+  void addAll(const std::vector<std::string_view>& names) {
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (k + kAhead < names.size()) {
+        const std::uint64_t hash = std::hash<std::string_view>{}(names[k + kAhead]);
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+      }
+      add(names[k]);
+    }
   }
   bool empty() const { return names_.empty(); }
   const std::vector<std::string_view>& names() const { return names_; }
@@ -109,18 +123,18 @@ class NamesOnce {
   static constexpr std::uint64_t kPosition = 0xffffffffULL;  // low half of a slot
 
   void grow() {
-    std::vector<std::uint64_t> old(2 * slots_.size(), kFree);
+    std::vector<std::uint64_t> old(4 * slots_.size(), kFree);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t k = 0; k < names_.size(); ++k) {
-      const std::uint64_t hash = std::hash<std::string_view>{}(names_[k]);
-      std::size_t at = hash & mask;
+      std::size_t at = hashes_[k] & mask;
       while (slots_[at] != kFree) at = (at + 1) & mask;
-      slots_[at] = (hash & ~kPosition) | k;
+      slots_[at] = (hashes_[k] & ~kPosition) | k;
     }
   }
 
   std::vector<std::string_view> names_;  // views into the converted text
+  std::vector<std::uint64_t> hashes_;    // the hash of each name
   std::vector<std::uint64_t> slots_;     // hash's high half | position in names_; at most half full
 };
 
@@ -215,8 +229,10 @@ std::string convertGrailToOrvex(std::string_view grailString) {
   // lines copied as they come, each run of consecutive ones in one piece; the
   // heading is known only at the end.
   const std::string_view text = strip_blanks_view(grailString);
-  NamesOnce starts;
-  NamesOnce finals;
+  // The names as they come; kept once each at the end, in a table sized for
+  // them all.
+  std::vector<std::string_view> startNames;
+  std::vector<std::string_view> finalNames;
   std::string body;  // the transition lines, joined by line breaks
   body.reserve(text.size() + 16);
   bool anyTransition = false;
@@ -238,16 +254,20 @@ std::string convertGrailToOrvex(std::string_view grailString) {
       const auto fields = threeFields(tested);
       if (kind == GrailLine::Start) {
         if (!fields) throw util::IncorrectFormat("The Grail string has an improper start state.");
-        starts.add((*fields)[2]);
+        startNames.push_back((*fields)[2]);
       } else {
         if (!fields) throw util::IncorrectFormat("The Grail string has an improper final state.");
-        finals.add((*fields)[0]);
+        finalNames.push_back((*fields)[0]);
       }
       run = end + 1;
     }
     start = end + 1;
   }
   endRun(text.size() + 1);
+  NamesOnce starts(startNames.size());
+  starts.addAll(startNames);
+  NamesOnce finals(finalNames.size());
+  finals.addAll(finalNames);
   if (starts.empty()) throw util::IncorrectFormat("The start state of the Grail string was not specified.");
   if (finals.empty()) throw util::IncorrectFormat("The final state of the Grail string was not specified.");
 
