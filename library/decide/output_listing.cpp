@@ -317,7 +317,7 @@ class Listing {
   }
 
  private:
-  static constexpr std::uint64_t kOutputsPerSymbol = 16;
+  static constexpr std::uint64_t kOutputsPerSymbol = 64;
   static constexpr std::uint64_t kSmallListing = std::uint64_t{1} << 16;
   static constexpr std::uint64_t kWorkPerOutput = 4;
 
