@@ -13,6 +13,7 @@
 #include <iomanip>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "requests/handlers.h"
@@ -36,6 +37,10 @@ constexpr std::size_t kRequestsPerConnection = 1000;
 constexpr std::size_t kSpareThreads = 8;
 
 const char* const kIdPattern = "([A-Za-z0-9_-]{1,64})";
+
+// Where the page finds the full description of the Orvex text format, which
+// the transducer help page names; built into the program like the page.
+constexpr std::string_view kFormatDocument = "/orvex-format.md";
 
 httplib::Headers securityHeaders() {
   return {{"Content-Security-Policy",
@@ -156,6 +161,10 @@ void WebServer::addRoutes() {
     static const std::string catalogue = catalogueJson();
     res.set_content(catalogue, "application/json");
   });
+  http.Get("/api/help", [](const httplib::Request&, httplib::Response& res) {
+    static const std::string help = helpJson(kFormatDocument);
+    res.set_content(help, "application/json");
+  });
   http.Post("/api/answer", [this](const httplib::Request& req, httplib::Response& res) {
     send(res, api_->answer(req.body, callerOf(req)));
   });
@@ -177,7 +186,7 @@ void WebServer::addRoutes() {
                         std::to_string(progress->drawn) + ",\"to_draw\":" + std::to_string(progress->toDraw) + "}",
                     "application/json");
   });
-  http.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
+  http.Get(R"(/[a-z-]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
     const PageAsset* asset = findPageAsset(req.path);
     if (asset == nullptr) return send(res, errorReply(404, reasonOf(404)));
     res.set_content(asset->body.data(), asset->body.size(), std::string(asset->contentType).c_str());
@@ -190,7 +199,7 @@ void WebServer::addRoutes() {
     http.Get(path, wrongMethod);
     http.Put(path, wrongMethod);
   }
-  for (const char* path : {"/api/health", "/api/catalogue"}) {
+  for (const char* path : {"/api/health", "/api/catalogue", "/api/help"}) {
     http.Post(path, wrongMethod);
     http.Put(path, wrongMethod);
     http.Delete(path, wrongMethod);
