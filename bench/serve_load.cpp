@@ -1,7 +1,7 @@
 // Load on a running `vandrel serve` over loopback: CONNECTIONS clients, each
 // on its own keep-alive connection, send one small request after another for
-// SECONDS, then stop. Prints requests per second, p50 and p99 latency, and
-// the replies that were not 200.
+// SECONDS, then stop. Prints requests per second, p50, p99 and the longest
+// latency, and the replies that were not 200 (no reply counts too).
 //   serve_load PORT [CONNECTIONS] [SECONDS] [PATH] [BODY]
 // Run by bench/serve_load.sh, which starts the server.
 #include <httplib.h>
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   if (all.empty()) return 1;
   std::sort(all.begin(), all.end());
   const auto at = [&all](double q) { return all[std::min(all.size() - 1, static_cast<std::size_t>(q * all.size()))]; };
-  std::printf("%d connections, %.1f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, not 200: %ld\n",
-              connections, seconds, all.size(), all.size() / seconds, at(0.5), at(0.99), failures.load());
+  std::printf("%d connections, %.1f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, max %.2f ms, "
+              "not 200: %ld\n",
+              connections, seconds, all.size(), all.size() / seconds, at(0.5), at(0.99), all.back(), failures.load());
   return failures.load() == 0 ? 0 : 1;
 }
