@@ -1,8 +1,4 @@
-// Two counts under one lock, places (running or waiting) and workers, and
-// the line of waiting requests. A worker given back is handed to the head of
-// the line and stays counted as busy, so a request that arrives meanwhile
-// finds none free and queues behind. A waiting request looks at its stop flag
-// between short waits and leaves the line when its client is gone.
+// Two counts under one lock: places (running or waiting) and workers.
 // Tested by tests/server/server_test.cpp.
 #include "server/admission.h"
 
@@ -24,39 +20,21 @@ std::unique_ptr<Admission::Place> Admission::tryEnter() {
 
 bool Admission::Place::waitForWorker(const orvex::InterruptFlag& stop) {
   std::unique_lock lock(owner_.mutex_);
-  if (owner_.busy_ < owner_.workers_ && owner_.waiters_.empty()) {
-    ++owner_.busy_;
-    working_ = true;
-    return true;
+  while (!owner_.freed_.wait_for(lock, kStopPoll, [this] { return owner_.busy_ < owner_.workers_; })) {
+    if (stop->load()) return false;
   }
-  Waiter self;
-  owner_.waiters_.push_back(&self);
-  while (!self.woken.wait_for(lock, kStopPoll, [&self] { return self.given; })) {
-    if (stop->load()) {
-      owner_.waiters_.remove(&self);
-      return false;
-    }
-  }
-  // Handed over: busy_ already counts it.
+  ++owner_.busy_;
   working_ = true;
   return true;
 }
 
-void Admission::releaseWorker() {
-  if (waiters_.empty()) {
-    --busy_;
-    return;
-  }
-  Waiter* next = waiters_.front();
-  waiters_.pop_front();
-  next->given = true;
-  next->woken.notify_one();
-}
-
 Admission::Place::~Place() {
-  std::lock_guard lock(owner_.mutex_);
-  --owner_.taken_;
-  if (working_) owner_.releaseWorker();
+  {
+    std::lock_guard lock(owner_.mutex_);
+    --owner_.taken_;
+    if (working_) --owner_.busy_;
+  }
+  if (working_) owner_.freed_.notify_one();
 }
 
 std::size_t Admission::running() const {

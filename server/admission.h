@@ -1,15 +1,11 @@
 // Admission of computations: at most `workers` run at once and at most
 // `queue` more wait for a turn; a request past both is turned away (503) at
 // once rather than held, so a crowd cannot pile up threads and memory.
-// Waiting requests get a worker in the order they came: a worker given back
-// goes straight to the oldest waiting request, never to one that arrives
-// meanwhile, so a request cannot be passed over again and again.
-// Tested by tests/server/server_test.cpp (a full queue, waiting requests).
+// Tested by tests/server/server_test.cpp (a full queue).
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
-#include <list>
 #include <memory>
 #include <mutex>
 
@@ -43,20 +39,12 @@ class Admission {
   std::size_t waiting() const;
 
  private:
-  // One request waiting for a worker.
-  struct Waiter {
-    std::condition_variable woken;  // signalled when it is given a worker
-    bool given = false;             // holds a worker now, handed over by the one that gave it back
-  };
-  // Gives a worker back: to the oldest waiter, or free. Under mutex_.
-  void releaseWorker();
-
   const std::size_t workers_;        // computations at once
   const std::size_t places_;         // running plus waiting
-  mutable std::mutex mutex_;         // guards the fields below and every Waiter
+  mutable std::mutex mutex_;         // guards the counts
+  std::condition_variable freed_;    // a worker was given back
   std::size_t taken_ = 0;            // places held; <= places_
-  std::size_t busy_ = 0;             // workers held, handed-over ones included; <= workers_ and <= taken_
-  std::list<Waiter*> waiters_;       // requests waiting for a worker, oldest first; none while a worker is free
+  std::size_t busy_ = 0;             // workers held; <= workers_ and <= taken_
 };
 
 }  // namespace vandrel::server
