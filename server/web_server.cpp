@@ -6,6 +6,7 @@
 #include "server/web_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "requests/handlers.h"
 #include "server/api.h"
 #include "server/catalogue_json.h"
+#include "server/connection_socket.h"
 #include "server/page_assets.h"
 
 namespace vandrel::server {
@@ -35,6 +37,8 @@ constexpr std::size_t kRequestsPerConnection = 1000;
 // Threads for the cheap requests (page, health, progress, stop) beyond those
 // the computations may hold.
 constexpr std::size_t kSpareThreads = 8;
+// Connections the kernel holds for the server before it accepts them.
+constexpr int kListenBacklog = 256;
 
 const char* const kIdPattern = "([A-Za-z0-9_-]{1,64})";
 
@@ -207,8 +211,15 @@ void WebServer::addRoutes() {
 }
 
 int WebServer::bind() {
-  if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-  return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  // The library listens with a backlog of 5, built into it; a class that
+  // connects at once overflows that, and a dropped connection fails or waits
+  // a second for its retry. Listening again on the socket raises it.
+  if (port > 0) {
+    if (const int socket = listeningSocket(port); socket >= 0) ::listen(socket, kListenBacklog);
+  }
+  return port;
 }
 
 bool WebServer::serve() { return http_->listen_after_bind(); }
