@@ -40,7 +40,13 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         const auto reply = client.Post(path, body, "application/json");
         const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
-        if (!reply || reply->status != 200) ++failures;
+        if (!reply || reply->status != 200) {
+          // The first few say why: a status, or the client's error (a failed connection, a time-out).
+          if (++failures <= 3) {
+            const std::string why = reply ? "status " + std::to_string(reply->status) : httplib::to_string(reply.error());
+            std::fprintf(stderr, "not 200 after %.1f ms: %s\n", spent.count(), why.c_str());
+          }
+        }
         latencies[c].push_back(spent.count());
       }
     });
