@@ -1,9 +1,10 @@
 // The accepted forms of the three text areas (automaton, transducer, theta),
 // as the live validation of every front end tries them: the patterns, the
-// comment removal that runs first, and the verdict on a text. The window
-// runs the same patterns over its own text type; the web server calls
-// acceptedForm directly.
-// Tested by tests/requests/text_forms_test.cpp.
+// comment removal and blank trimming that run first, the bounds of a match,
+// and the verdict on a text. The window runs the same patterns, under the
+// same bounds, over its own text type and trims the same blanks; the web
+// server calls acceptedForm directly.
+// Tested by tests/requests/text_forms_test.cpp and tests/app/validation_test.cpp.
 #pragma once
 
 #include <cstddef>

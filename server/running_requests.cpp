@@ -16,7 +16,7 @@ namespace vandrel::server {
 namespace {
 
 // How often the watcher looks: a hung-up client's computation stops within
-// this and the dispatcher's own poll of its flag.
+// this and the computation's next look at its flag.
 constexpr std::chrono::milliseconds kWatchInterval{50};
 
 // Limits longer than this (about 30 years) are kept by no clock, so the
