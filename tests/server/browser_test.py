@@ -164,6 +164,12 @@ class Page(unittest.TestCase):
             for ident in ("question", "time_limit", "submit"):
                 label = self.browser.find_elements(By.CSS_SELECTOR, "label[for='%s']" % ident)
                 self.assertTrue(label or ident == "submit")
+            # The widest help page, with its examples, fits as well.
+            button = "#pages button[data-page='3']"
+            self.wait_for(lambda: self.browser.find_elements(By.CSS_SELECTOR, button))
+            self.browser.find_element(By.CSS_SELECTOR, button).click()
+            width = self.browser.execute_script("return document.documentElement.scrollWidth")
+            self.assertLessEqual(width, 390)
         finally:
             self.browser.set_window_size(1366, 768)
 
