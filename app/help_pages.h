@@ -1,6 +1,7 @@
 // The help pages 2 to 7 of the window: the automaton, transducer, trajectory
 // and antimorphism formats, the technical notes and the credits. Each page is
-// a main text over example labels on a grid.
+// a main text over example labels on a grid; the texts are the shared ones
+// of requests/help_texts.h, which the web page shows too.
 // Tested by tests/app/window_test.cpp.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QString>
 #include <QStringList>
+
+#include "requests/help_texts.h"
 
 namespace vandrel::gui {
 
@@ -24,7 +27,8 @@ class InstructionFrame : public QFrame {
   QLabel* mainText() const { return mainText_; }
 
  protected:
-  InstructionFrame(const QString& text, QWidget* parent);
+  // The frame of help page `page` (help::kFirstPage to help::kLastPage).
+  InstructionFrame(int page, QWidget* parent);
   // Plain text that wraps at 777 pixels, across both columns.
   QLabel* addWrappedRow(int row, const QString& text);
   // Lines kept as they are (an example), in one column.

@@ -22,9 +22,10 @@ namespace vandrel::gui {
 
 namespace {
 
-constexpr uint32_t kMatchLimit = 200'000'000;  // backtracking steps per match
-constexpr uint32_t kHeapLimitKiB = 256 * 1024;  // interpreter's memory for backtracking frames
-constexpr PCRE2_SIZE kJitStackBytes = 256 * 1024 * 1024;  // JIT's stack, likewise
+// The bounds of one match are the web server's too, so both give up alike.
+using text_forms::kJitStackBytes;
+using text_forms::kHeapLimitKiB;
+using text_forms::kMatchLimit;
 
 struct CodeDeleter {
   void operator()(pcre2_code* code) const { pcre2_code_free(code); }

@@ -1,7 +1,7 @@
 // Load on a running `vandrel serve` over loopback: CONNECTIONS clients, each
 // on its own keep-alive connection, send one small request after another for
-// SECONDS, then stop. Prints requests per second, p50 and p99 latency, and
-// the replies that were not 200.
+// SECONDS, then stop. Prints requests per second, p50, p99 and the longest
+// latency, and the replies that were not 200 (no reply counts too).
 //   serve_load PORT [CONNECTIONS] [SECONDS] [PATH] [BODY]
 // Run by bench/serve_load.sh, which starts the server.
 #include <httplib.h>
@@ -40,7 +40,13 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         const auto reply = client.Post(path, body, "application/json");
         const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
-        if (!reply || reply->status != 200) ++failures;
+        if (!reply || reply->status != 200) {
+          // The first few say why: a status, or the client's error (a failed connection, a time-out).
+          if (++failures <= 3) {
+            const std::string why = reply ? "status " + std::to_string(reply->status) : httplib::to_string(reply.error());
+            std::fprintf(stderr, "not 200 after %.1f ms: %s\n", spent.count(), why.c_str());
+          }
+        }
         latencies[c].push_back(spent.count());
       }
     });
@@ -51,7 +57,8 @@ int main(int argc, char** argv) {
   if (all.empty()) return 1;
   std::sort(all.begin(), all.end());
   const auto at = [&all](double q) { return all[std::min(all.size() - 1, static_cast<std::size_t>(q * all.size()))]; };
-  std::printf("%d connections, %.1f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, not 200: %ld\n",
-              connections, seconds, all.size(), all.size() / seconds, at(0.5), at(0.99), failures.load());
+  std::printf("%d connections, %.1f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, max %.2f ms, "
+              "not 200: %ld\n",
+              connections, seconds, all.size(), all.size() / seconds, at(0.5), at(0.99), all.back(), failures.load());
   return failures.load() == 0 ? 0 : 1;
 }

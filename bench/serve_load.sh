@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures of `vandrel serve` on loopback, bounded in time:
 #  1. requests/s, p50 and p99 of a small request (prefix satisfaction of
-#     0+10+110) from 64 keep-alive connections for SECONDS;
+#     0+10+110) from 64 keep-alive connections for SECONDS, then from 2
+#     (the latency of one request when nothing queues);
 #  2. /api/health latency while both workers run heavy requests (which are
 #     abandoned by their clients afterwards, so the server stops them);
 #  3. the size of the page's first load.
@@ -28,6 +29,8 @@ base=http://127.0.0.1:$port
 
 echo "== small requests, 64 connections"
 "$load" "$port" 64 "$seconds"
+echo "== small requests, 2 connections"
+"$load" "$port" 2 "$seconds"
 
 echo "== health while both workers run heavy requests"
 heavy='{"question":2,"property_type":3,"automata_text":"(0+1)*0(0+1)^22+(0+1)*","transducer_text":"@Transducer 0 * 0\n0 0 0 0\n0 1 1 0","time_limit":30}'

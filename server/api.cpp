@@ -1,7 +1,10 @@
 // A computing request is read as the command line reads a request file,
 // waits for a place and a worker, runs under the server's time cap and
 // memory budget, armed so that a Stop or a hang-up interrupts it, and is
-// answered with the command line's own JSON.
+// answered with the command line's own JSON. The computation runs on the
+// thread that took the request (the admission bounds how many do at once);
+// its time limit is kept by the registry's watcher, which stops it at the
+// deadline, rather than by a thread started for each request.
 // Tested by tests/server/server_test.cpp.
 #include "server/api.h"
 
@@ -28,13 +31,12 @@ namespace {
 const std::string kStopped(COMPUTATION_STOPPED_MESSAGE);
 const std::string kBusy = "The server is busy; please try again in a moment.";
 
-// The request's time limit, read as the dispatcher reads it, capped; a
-// request within the cap is left exactly as it came.
-RequestRecord withCappedTimeLimit(RequestRecord request, double cap) {
+// The request's time limit, read as the dispatcher reads it and capped.
+double cappedTimeLimit(const RequestRecord& request, double cap) {
   const std::optional<std::string> text = request.text(field::time_limit);
   const std::optional<double> limit = text ? detail::readReal(*text) : request.real(field::time_limit);
-  if (!limit || !(*limit > 0) || *limit > cap) request.set(field::time_limit, cap);
-  return request;
+  if (!limit || !(*limit > 0) || *limit > cap) return cap;
+  return *limit;
 }
 
 // The parsed request, or the 400 reply saying why there is none.
@@ -55,10 +57,25 @@ Reply errorReply(int status, const std::string& message) {
 
 namespace {
 
+// Answers the request on this thread within its time limit: without its
+// limit the dispatcher runs the handler right here, under the memory budget,
+// while the registry's watcher stops it once the limit passes.
+ResultRecord answerInTime(RequestRecord request, double limit, std::size_t memory, RunningRequests::Handle& clock) {
+  RequestRecord unlimited = request;
+  unlimited.set(field::time_limit, Value{});
+  clock.startClock(limit);
+  const ResultRecord result =
+      cli::answerRequest(unlimited, [memory](const RequestRecord& data) { return get_response(data, memory); });
+  if (!clock.stopClock()) return result;
+  // The dispatcher's own record for a request whose whole limit is spent.
+  request.set(field::time_limit, limit);
+  return get_response(request, memory, limit);
+}
+
 // Runs `work` for the request in a place with a worker, armed to stop;
-// `work` gets the capped request.
+// `work` gets the request and its capped time limit.
 Reply compute(const std::string& body, const Caller& caller, Admission& admission, RunningRequests& running,
-              double cap, const std::function<Reply(const RequestRecord&)>& work) {
+              double cap, const std::function<Reply(const RequestRecord&, double, RunningRequests::Handle&)>& work) {
   auto read = readRequest(body);
   if (auto* refusal = std::get_if<Reply>(&read)) return std::move(*refusal);
   const auto place = admission.tryEnter();
@@ -68,7 +85,8 @@ Reply compute(const std::string& body, const Caller& caller, Admission& admissio
   if (!place->waitForWorker(entry.stop)) return errorReply(200, kStopped);
   const orvex::InterruptScope armed(entry.stop);
   const orvex::WorkCounterScope counted(entry.work);
-  Reply reply = work(withCappedTimeLimit(std::get<RequestRecord>(std::move(read)), cap));
+  const RequestRecord& request = std::get<RequestRecord>(read);
+  Reply reply = work(request, cappedTimeLimit(request, cap), *registered);
   // The interruption reaches the answer as a failure record; the client is told plainly.
   if (entry.stop->load()) return errorReply(200, kStopped);
   return reply;
@@ -78,18 +96,16 @@ Reply compute(const std::string& body, const Caller& caller, Admission& admissio
 
 Reply Api::answer(const std::string& body, const Caller& caller) {
   const std::size_t memory = limits_.memoryLimitBytes;
-  return compute(body, caller, admission_, running_, limits_.maxTimeSeconds, [memory](const RequestRecord& request) {
-    const ResultRecord result =
-        cli::answerRequest(request, [memory](const RequestRecord& data) { return get_response(data, memory); });
-    return Reply{200, "application/json", cli::recordToJson(result)};
-  });
+  const auto answer = [memory](const RequestRecord& request, double limit, RunningRequests::Handle& clock) {
+    return Reply{200, "application/json", cli::recordToJson(answerInTime(request, limit, memory, clock))};
+  };
+  return compute(body, caller, admission_, running_, limits_.maxTimeSeconds, answer);
 }
 
 Reply Api::diagram(const std::string& body, const Caller& caller) {
   const std::size_t memory = limits_.memoryLimitBytes;
-  return compute(body, caller, admission_, running_, limits_.maxTimeSeconds, [memory](const RequestRecord& request) {
-    const ResultRecord result =
-        cli::answerRequest(request, [memory](const RequestRecord& data) { return get_response(data, memory); });
+  const auto drawn = [memory](const RequestRecord& request, double limit, RunningRequests::Handle& clock) {
+    const ResultRecord result = answerInTime(request, limit, memory, clock);
     draw::DiagramFile diagram;
     try {
       diagram = cli::drawAnswer("diagram.svg", request, result, memory);
@@ -98,7 +114,8 @@ Reply Api::diagram(const std::string& body, const Caller& caller) {
     }
     if (diagram.contents.empty()) return errorReply(422, "No diagram was drawn: " + diagram.message);
     return Reply{200, "image/svg+xml", std::move(diagram.contents)};
-  });
+  };
+  return compute(body, caller, admission_, running_, limits_.maxTimeSeconds, drawn);
 }
 
 Reply Api::check(const std::string& body) {

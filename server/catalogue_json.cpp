@@ -1,10 +1,11 @@
-// The catalogue tables written out one entry per object.
+// The catalogue tables written out one entry per object, and the help pages.
 // Tested by tests/server/server_test.cpp.
 #include "server/catalogue_json.h"
 
 #include <nlohmann/json.hpp>
 
 #include "requests/catalogue.h"
+#include "requests/help_texts.h"
 
 namespace vandrel::server {
 
@@ -75,6 +76,23 @@ std::string catalogueJson() {
                        {"fixedKinds", fixedKindsJson()},
                        {"startingValues", startingValuesJson()}};
   return catalogue.dump();
+}
+
+std::string helpJson(std::string_view formatDocument) {
+  json pages = json::array();
+  for (int number = help::kFirstPage; number <= help::kLastPage; ++number) {
+    const help::Page page = help::page(number, formatDocument);
+    json labels = json::array();
+    for (const help::Label& label : page.labels) {
+      labels.push_back({{"row", label.row},
+                        {"column", label.column},
+                        {"example", label.example},
+                        {"centred", label.centred},
+                        {"text", label.text}});
+    }
+    pages.push_back({{"number", page.number}, {"title", text(page.title)}, {"main", page.mainText}, {"labels", labels}});
+  }
+  return json{{"formatDocument", text(formatDocument)}, {"pages", pages}}.dump();
 }
 
 }  // namespace vandrel::server

@@ -49,8 +49,11 @@ bool isConnection(int fd, const std::string& remoteAddress, int remotePort, int 
 
 }  // namespace
 
-int connectionSocket(const ConnectionEnds& ends) {
-  if (ends.remotePort < 0 || ends.localPort < 0) return -1;
+namespace {
+
+// The first open descriptor that `matches`, or -1.
+template <typename Matches>
+int findSocket(Matches matches) {
   const std::unique_ptr<DIR, DirCloser> fds(opendir("/proc/self/fd"));
   if (!fds) return -1;
   const int listed = dirfd(fds.get());
@@ -59,9 +62,29 @@ int connectionSocket(const ConnectionEnds& ends) {
     const char* name = item->d_name;
     const auto [end, failure] = std::from_chars(name, name + std::strlen(name), fd);
     if (failure != std::errc() || *end != '\0' || fd == listed) continue;
-    if (isConnection(fd, ends.remoteAddress, ends.remotePort, ends.localPort)) return fd;
+    if (matches(fd)) return fd;
   }
   return -1;
+}
+
+}  // namespace
+
+int connectionSocket(const ConnectionEnds& ends) {
+  if (ends.remotePort < 0 || ends.localPort < 0) return -1;
+  return findSocket([&ends](int fd) { return isConnection(fd, ends.remoteAddress, ends.remotePort, ends.localPort); });
+}
+
+int listeningSocket(int localPort) {
+  if (localPort < 0) return -1;
+  return findSocket([localPort](int fd) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) return false;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+           portOf(address, length, nullptr) == localPort;
+  });
 }
 
 }  // namespace vandrel::server

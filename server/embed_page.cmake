@@ -1,10 +1,14 @@
-# Turns the page's files into a C++ source defining findPageAsset.
+# Turns the page's files (and documents it links to) into a C++ source
+# defining findPageAsset.
 #   cmake -DOUTPUT=file.cpp -DINPUTS="a.html|b.js" -P embed_page.cmake
 # index.html is served at "/", every other file at "/NAME".
 string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(types_html "text/html; charset=utf-8")
 set(types_css "text/css; charset=utf-8")
 set(types_js "text/javascript; charset=utf-8")
+# Markdown is read as it is written: a browser shows plain text rather than
+# offering to save it.
+set(types_md "text/plain; charset=utf-8")
 set(arrays "")
 set(entries "")
 set(index 0)

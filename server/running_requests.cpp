@@ -1,19 +1,27 @@
-// The registry of running computations and the watcher of their connections.
-// A client that closes its connection makes its socket readable with
-// POLLRDHUP (or an error), which a poll with no wait tells without consuming
-// anything the client might still send.
+// The registry of running computations and the watcher of their connections
+// and deadlines. A client that closes its connection makes its socket
+// readable with POLLRDHUP (or an error), which a poll with no wait tells
+// without consuming anything the client might still send. The watcher sleeps
+// until its next look or the earliest deadline, whichever comes first; a new
+// deadline wakes it only when it falls before that.
 // Tested by tests/server/server_test.cpp.
 #include "server/running_requests.h"
 
 #include <poll.h>
+
+#include <algorithm>
 
 namespace vandrel::server {
 
 namespace {
 
 // How often the watcher looks: a hung-up client's computation stops within
-// this and the dispatcher's own poll of its flag.
+// this and the computation's next look at its flag.
 constexpr std::chrono::milliseconds kWatchInterval{50};
+
+// Limits longer than this (about 30 years) are kept by no clock, so the
+// deadline arithmetic cannot overflow.
+constexpr double kLongestLimitSeconds = 1e9;
 
 bool clientLeft(int socket) {
   pollfd watched{socket, POLLRDHUP, 0};
@@ -37,6 +45,30 @@ RunningRequests::~RunningRequests() {
 RunningRequests::Handle::~Handle() {
   std::lock_guard lock(owner_.mutex_);
   owner_.entries_.erase(entry_);
+}
+
+void RunningRequests::Handle::startClock(double seconds) {
+  if (!(seconds <= kLongestLimitSeconds)) return;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(std::max(seconds, 0.0)));
+  bool sooner = false;
+  {
+    std::lock_guard lock(owner_.mutex_);
+    entry_->deadline = deadline;
+    sooner = deadline < owner_.nextLook_;
+    if (sooner) owner_.rewatch_ = true;
+  }
+  if (sooner) owner_.wake_.notify_all();
+}
+
+bool RunningRequests::Handle::stopClock() {
+  std::lock_guard lock(owner_.mutex_);
+  entry_->deadline.reset();
+  if (!entry_->timedOut) return false;
+  entry_->timedOut = false;
+  entry_->stop->store(false);
+  return true;
 }
 
 std::unique_ptr<RunningRequests::Handle> RunningRequests::add(std::string id, ConnectionEnds ends) {
@@ -76,13 +108,27 @@ std::optional<Progress> RunningRequests::progress(const std::string& id) const {
 
 void RunningRequests::watchConnections() {
   std::unique_lock lock(mutex_);
-  while (!wake_.wait_for(lock, kWatchInterval, [this] { return closing_; })) {
+  while (!closing_) {
+    const auto now = std::chrono::steady_clock::now();
+    auto next = now + kWatchInterval;
     // The socket stays open while its entry is registered: the handler that
     // owns both removes the entry before it returns.
     for (Entry& entry : entries_) {
       if (entry.socket == kNotSearched) entry.socket = connectionSocket(entry.ends);
       if (entry.socket >= 0 && clientLeft(entry.socket)) entry.stop->store(true);
+      if (!entry.deadline) continue;
+      if (*entry.deadline > now) {
+        next = std::min(next, *entry.deadline);
+        continue;
+      }
+      // A computation stopped already (by its client) did not run out of time.
+      entry.timedOut = !entry.stop->load();
+      entry.stop->store(true);
+      entry.deadline.reset();
     }
+    nextLook_ = next;
+    rewatch_ = false;
+    wake_.wait_until(lock, next, [this] { return closing_ || rewatch_; });
   }
 }
 

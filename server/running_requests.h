@@ -4,7 +4,10 @@
 // thread also stops every computation whose client has hung up: it looks at
 // each connection a few times per second. It finds a connection's socket on
 // its first look, so the many requests answered within moments never pay
-// for the search.
+// for the search. The same watcher keeps the computations' time limits: a
+// computation runs on the thread that took its request, and the watcher
+// stops it once its deadline passes, so no request pays for a thread of its
+// own.
 // Tested by tests/server/server_test.cpp.
 #pragma once
 
@@ -45,6 +48,8 @@ class RunningRequests {
     orvex::InterruptFlag stop = orvex::makeInterruptFlag();  // set to stop the computation
     orvex::WorkCounter work = orvex::makeWorkCounter();      // advanced by the computation
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> deadline;  // when the watcher stops it; none: no limit
+    bool timedOut = false;          // the watcher stopped it at its deadline (and nothing had stopped it before)
   };
 
   // Registers a computation for the lifetime of the handle.
@@ -55,6 +60,12 @@ class RunningRequests {
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     const Entry& entry() const { return *entry_; }
+    // Starts the time limit: the computation is stopped `seconds` from now
+    // (a limit too long to wait for is none).
+    void startClock(double seconds);
+    // Ends the time limit; true when it had passed and stopped the
+    // computation, whose flag is then cleared for the work that follows.
+    bool stopClock();
 
    private:
     RunningRequests& owner_;               // the registry it leaves on destruction
@@ -70,11 +81,13 @@ class RunningRequests {
  private:
   void watchConnections();
 
-  mutable std::mutex mutex_;            // guards entries_ and closing_
+  mutable std::mutex mutex_;            // guards entries_, closing_, nextLook_ and rewatch_
   std::list<Entry> entries_;            // running computations; iterators stay valid
   bool closing_ = false;                // tells the watcher to end
+  std::chrono::steady_clock::time_point nextLook_;  // when the watcher wakes next, unless woken
+  bool rewatch_ = false;                // a deadline before nextLook_ arrived; the watcher plans again
   static constexpr int kNotSearched = -2;  // Entry::socket before the watcher looked for it
-  std::condition_variable wake_;        // wakes the watcher to end
+  std::condition_variable wake_;        // wakes the watcher to end or to plan again
   std::thread watcher_;                 // stops the computations of clients that left
 };
 

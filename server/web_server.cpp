@@ -6,6 +6,7 @@
 #include "server/web_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +14,13 @@
 #include <iomanip>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "requests/handlers.h"
 #include "server/api.h"
 #include "server/catalogue_json.h"
+#include "server/connection_socket.h"
 #include "server/page_assets.h"
 
 namespace vandrel::server {
@@ -34,8 +37,14 @@ constexpr std::size_t kRequestsPerConnection = 1000;
 // Threads for the cheap requests (page, health, progress, stop) beyond those
 // the computations may hold.
 constexpr std::size_t kSpareThreads = 8;
+// Connections the kernel holds for the server before it accepts them.
+constexpr int kListenBacklog = 256;
 
 const char* const kIdPattern = "([A-Za-z0-9_-]{1,64})";
+
+// Where the page finds the full description of the Orvex text format, which
+// the transducer help page names; built into the program like the page.
+constexpr std::string_view kFormatDocument = "/orvex-format.md";
 
 httplib::Headers securityHeaders() {
   return {{"Content-Security-Policy",
@@ -156,6 +165,10 @@ void WebServer::addRoutes() {
     static const std::string catalogue = catalogueJson();
     res.set_content(catalogue, "application/json");
   });
+  http.Get("/api/help", [](const httplib::Request&, httplib::Response& res) {
+    static const std::string help = helpJson(kFormatDocument);
+    res.set_content(help, "application/json");
+  });
   http.Post("/api/answer", [this](const httplib::Request& req, httplib::Response& res) {
     send(res, api_->answer(req.body, callerOf(req)));
   });
@@ -177,7 +190,7 @@ void WebServer::addRoutes() {
                         std::to_string(progress->drawn) + ",\"to_draw\":" + std::to_string(progress->toDraw) + "}",
                     "application/json");
   });
-  http.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
+  http.Get(R"(/[a-z-]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
     const PageAsset* asset = findPageAsset(req.path);
     if (asset == nullptr) return send(res, errorReply(404, reasonOf(404)));
     res.set_content(asset->body.data(), asset->body.size(), std::string(asset->contentType).c_str());
@@ -190,7 +203,7 @@ void WebServer::addRoutes() {
     http.Get(path, wrongMethod);
     http.Put(path, wrongMethod);
   }
-  for (const char* path : {"/api/health", "/api/catalogue"}) {
+  for (const char* path : {"/api/health", "/api/catalogue", "/api/help"}) {
     http.Post(path, wrongMethod);
     http.Put(path, wrongMethod);
     http.Delete(path, wrongMethod);
@@ -198,8 +211,15 @@ void WebServer::addRoutes() {
 }
 
 int WebServer::bind() {
-  if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-  return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  // The library listens with a backlog of 5, built into it; a class that
+  // connects at once overflows that, and a dropped connection fails or waits
+  // a second for its retry. Listening again on the socket raises it.
+  if (port > 0) {
+    if (const int socket = listeningSocket(port); socket >= 0) ::listen(socket, kListenBacklog);
+  }
+  return port;
 }
 
 bool WebServer::serve() { return http_->listen_after_bind(); }

@@ -1,6 +1,7 @@
 // The page: builds the request form from the server's catalogue, keeps the
 // text areas' colours live, sends the request, shows the answer, its
 // progress and the diagram, and keeps the request in the link's fragment.
+// The window's help pages come from the server too, one button each.
 "use strict";
 
 const $ = (id) => document.getElementById(id);
@@ -219,6 +220,66 @@ function loadFromFragment() {
   }
 }
 
+// The help pages: a button each beside Home; a page replaces the form while
+// it is shown, as in the window.
+let help = null;
+
+async function loadHelp() {
+  const reply = await fetch("/api/help").catch(() => null);
+  if (!reply || !reply.ok) return;
+  help = await reply.json();
+  for (const page of help.pages) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.dataset.page = String(page.number);
+    button.setAttribute("aria-pressed", "false");
+    button.textContent = page.title;
+    $("pages").append(button);
+  }
+}
+
+// The text, with the address of the format's description made a link.
+function appendText(element, text) {
+  const pieces = text.split(help.formatDocument);
+  pieces.forEach((piece, index) => {
+    if (index > 0) {
+      const link = document.createElement("a");
+      link.href = help.formatDocument;
+      link.target = "_blank";
+      link.rel = "noopener noreferrer";
+      link.textContent = new URL(help.formatDocument, location.href).href;
+      element.append(link);
+    }
+    element.append(piece);
+  });
+}
+
+function showPage(number) {
+  const page = help ? help.pages.find((p) => p.number === number) : undefined;
+  $("home").hidden = page !== undefined;
+  $("help-page").hidden = page === undefined;
+  for (const button of $("pages").querySelectorAll("button")) {
+    button.setAttribute("aria-pressed", String(Number(button.dataset.page) === (page ? number : 1)));
+  }
+  if (!page) return;
+  $("help-title").textContent = page.title;
+  const body = $("help-body");
+  body.replaceChildren();
+  const main = document.createElement("p");
+  main.style.gridColumn = "1 / span 2";
+  appendText(main, page.main);
+  body.append(main);
+  for (const label of page.labels) {
+    const item = document.createElement(label.example ? "pre" : "p");
+    item.textContent = label.text;
+    if (label.centred) item.className = "centred";
+    // Row 1 of the grid holds the main text; prose spans both columns.
+    item.style.gridRow = String(label.row + 1);
+    item.style.gridColumn = label.example ? String(label.column + 1) : "1 / span 2";
+    body.append(item);
+  }
+}
+
 async function start() {
   catalogue = await (await fetch("/api/catalogue")).json();
   fillSelect($("question"), catalogue.questions, true);
@@ -244,11 +305,16 @@ async function start() {
     if (running) fetch("/api/answer/" + running.id, { method: "DELETE" });
   });
   $("show-diagram").addEventListener("click", showDiagram);
+  $("pages").addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-page]");
+    if (button) showPage(Number(button.dataset.page));
+  });
   for (const [input, area] of [["automaton-file", "automata_text"], ["transducer-file", "transducer_text"],
                                ["theta-file", "theta_text"]]) {
     $(input).addEventListener("change", () => loadFile($(input), $(area)));
   }
   window.addEventListener("hashchange", () => { loadFromFragment(); showPanels(); changed(); });
+  await loadHelp();
 }
 
 start();

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "app/entry_numbers.h"
 #include "app/text_file.h"
@@ -26,6 +28,7 @@ class ValidationTest : public QObject {
   void looks_data();
   void looks();
   void largeTextsAreJudgedInFull();
+  void theWebServerJudgesTextsAlike();
   void wholeNumbers();
   void reals();
   void entryRules();
@@ -127,6 +130,35 @@ void ValidationTest::looks() {
 
 // A loaded automaton of a hundred thousand transitions must not exhaust the
 // matcher's limits: a limit hit would show a valid text as white.
+// The server judges UTF-8 texts with requests/text_forms; the window its own
+// texts. Around a text, every character of the Basic Multilingual Plane
+// (where every blank is) is trimmed by both or kept by both, and a few texts
+// with blanks inside or around get the same verdict.
+void ValidationTest::theWebServerJudgesTextsAlike() {
+  for (char32_t point = 1; point <= 0xFFFF; ++point) {
+    if (point >= 0xD800 && point <= 0xDFFF) continue;
+    const QString c = QString::fromUcs4(&point, 1);
+    const QString text = c + c + "0+1 # remark\n" + c;
+    const std::string window = removeCommentsForValidation(text).toStdString();
+    const std::string server = vandrel::text_forms::withoutComments(text.toStdString());
+    if (window != server) QFAIL(qPrintable(QString("U+%1 is trimmed by one side only").arg(uint(point), 4, 16)));
+  }
+  using vandrel::text_forms::Area;
+  const std::pair<QString, Area> texts[] = {
+      {"\u00A0\u20030+10+110\u3000\n", Area::Automaton}, {"0+\u00A010", Area::Automaton},
+      {"\u2028@NFA 1 * 0\n0 a 1\u2029", Area::Automaton}, {"@NFA 1 * 0\n0 a\u00A01", Area::Automaton},
+      {"\u0085@Transducer 0* 1\n0 a b 1", Area::Transducer}, {"\u00A0@Theta\na\u00A0t", Area::Theta},
+      {"@Theta\na\u0085t\u205F", Area::Theta},
+  };
+  for (const auto& [text, area] : texts) {
+    const QStringList& patterns = area == Area::Automaton    ? AUTOMATON_PATTERNS
+                                  : area == Area::Transducer ? TRANSDUCER_PATTERNS
+                                                             : THETA_PATTERNS;
+    QCOMPARE(vandrel::text_forms::acceptedForm(area, text.toStdString()),
+             validateText(text, patterns) == TextLook::Valid);
+  }
+}
+
 void ValidationTest::largeTextsAreJudgedInFull() {
   QString automaton = "@NFA 1 * 0";
   for (int i = 0; i < 100000; ++i) automaton += QString("\n%1 a %2").arg(i).arg(i + 1);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page in headless Chromium against a real `vandrel serve`: the form
 built from the catalogue, live colours, an answer, the diagram, Stop, the
-out-of-date mark and a shared link. Exits 77 (skipped) only when Chromium
+out-of-date mark, a shared link and the help pages. Exits 77 (skipped) only when Chromium
 cannot start at all."""
 import json
 import re
@@ -134,6 +134,27 @@ class Page(unittest.TestCase):
         request = json.loads(urllib.parse.unquote(link.split("#", 1)[1]))
         self.assertEqual(request["automata_text"], "0+10+110")
 
+    def test_help_pages_replace_the_form_until_home(self):
+        self.open_page()
+        pages = lambda: self.browser.find_elements(By.CSS_SELECTOR, "#pages button")
+        self.wait_for(lambda: len(pages()) == 7)
+        self.assertEqual([button.text for button in pages()],
+                         ["Home", "Automata Format", "Transducer Format", "Trajectory Format",
+                          "Antimorphism Format", "Technical Notes", "Credits"])
+        pages()[5].click()
+        self.assertEqual(self.element("help-title").text, "Technical Notes")
+        self.assertIn("(PSPACE-hard)", self.element("help-body").text)
+        self.assertFalse(self.element("question").is_displayed())
+        pages()[2].click()
+        self.assertIn("@Transducer 2 3\n1 a @epsilon 2", self.element("help-body").text)
+        link = self.element("help-body").find_element(By.TAG_NAME, "a")
+        self.assertEqual(link.text, self.base + "orvex-format.md")
+        self.assertIn("Complete details are available at " + link.text + ", below",
+                      self.element("help-body").text)
+        pages()[0].click()
+        self.assertTrue(self.element("question").is_displayed())
+        self.assertFalse(self.element("help-page").is_displayed())
+
     def test_phone_width_keeps_every_field_reachable(self):
         self.browser.set_window_size(390, 844)
         try:
@@ -143,6 +164,12 @@ class Page(unittest.TestCase):
             for ident in ("question", "time_limit", "submit"):
                 label = self.browser.find_elements(By.CSS_SELECTOR, "label[for='%s']" % ident)
                 self.assertTrue(label or ident == "submit")
+            # The widest help page, with its examples, fits as well.
+            button = "#pages button[data-page='3']"
+            self.wait_for(lambda: self.browser.find_elements(By.CSS_SELECTOR, button))
+            self.browser.find_element(By.CSS_SELECTOR, button).click()
+            width = self.browser.execute_script("return document.documentElement.scrollWidth")
+            self.assertLessEqual(width, 390)
         finally:
             self.browser.set_window_size(1366, 768)
 

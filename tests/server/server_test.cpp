@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <future>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "requests/catalogue.h"
 #include "requests/handlers.h"
+#include "requests/help_texts.h"
 #include "server/web_server.h"
 
 namespace vandrel::server {
@@ -65,10 +68,15 @@ class Served {
     return log_.str();
   }
   // Waits (bounded) until the server reports that many running computations.
-  bool waitForRunning(std::size_t count) const {
+  bool waitForRunning(std::size_t count) const { return waitFor(count, std::nullopt); }
+  // The same, with that many waiting for a worker too.
+  bool waitFor(std::size_t running, std::optional<std::size_t> waiting) const {
     for (int tries = 0; tries < 2000; ++tries) {
       auto reply = client().Get("/api/health");
-      if (reply && json::parse(reply->body)["running"] == count) return true;
+      if (reply) {
+        const json health = json::parse(reply->body);
+        if (health["running"] == running && (!waiting || health["waiting"] == *waiting)) return true;
+      }
       std::this_thread::sleep_for(10ms);
     }
     return false;
@@ -239,6 +247,40 @@ TEST(Server, ThePageIsServedFromTheProgramAndFetchesNothingElsewhere) {
   EXPECT_EQ(c.Get("/")->get_header_value("Content-Type"), "text/html; charset=utf-8");
 }
 
+TEST(Server, HelpPagesAreTheWindowsTextsAndTheFormatDocumentIsServed) {
+  const Served served;
+  httplib::Client c = served.client();
+  const auto reply = c.Get("/api/help");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  const json help = json::parse(reply->body);
+  const std::string document = help.at("formatDocument");
+  ASSERT_EQ(help.at("pages").size(), std::size_t(help::kLastPage - help::kFirstPage + 1));
+  for (const json& shown : help["pages"]) {
+    const help::Page page = help::page(shown.at("number"), document);
+    SCOPED_TRACE(page.title);
+    EXPECT_EQ(shown.at("title"), page.title);
+    EXPECT_EQ(shown.at("main"), page.mainText);
+    ASSERT_EQ(shown.at("labels").size(), page.labels.size());
+    for (std::size_t i = 0; i < page.labels.size(); ++i) {
+      const json& label = shown["labels"][i];
+      EXPECT_EQ(label.at("text"), page.labels[i].text);
+      EXPECT_EQ(label.at("row"), page.labels[i].row);
+      EXPECT_EQ(label.at("column"), page.labels[i].column);
+      EXPECT_EQ(label.at("example"), page.labels[i].example);
+      EXPECT_EQ(label.at("centred"), page.labels[i].centred);
+    }
+  }
+  // The document the transducer page names is the program's own copy, shown as text.
+  const auto described = c.Get(document);
+  ASSERT_TRUE(described);
+  EXPECT_EQ(described->status, 200);
+  EXPECT_EQ(described->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+  std::ifstream source(std::string(VANDREL_SOURCE_DIR) + "/docs/orvex-format.md", std::ios::binary);
+  EXPECT_EQ(described->body, std::string(std::istreambuf_iterator<char>(source), {}));
+  EXPECT_EQ(c.Post("/api/help", "", "application/json")->status, 405);
+}
+
 TEST(Server, TheCatalogueHoldsEveryEntryOfTheTables) {
   const Served served;
   const json catalogue = json::parse(served.client().Get("/api/catalogue")->body);
@@ -326,6 +368,85 @@ TEST(Server, AFullQueueTurnsRequestsAwayAndStopEndsTheRunningOne) {
   EXPECT_EQ(stopped->body, R"({"error_message":"The computation was stopped."})");
   EXPECT_TRUE(served.waitForRunning(0));
   EXPECT_TRUE(wait_for_abandoned_computations(10));
+}
+
+TEST(Server, RequestsPastTheQueueAreTurnedAwayAndAWaitingOneIsServedOnceAWorkerFrees) {
+  ServeOptions options = Served::defaultOptions();
+  options.workers = 2;
+  options.queue = 2;
+  const Served served(options);
+  const auto post = [&served](json request, const std::string& id) {
+    return std::async(std::launch::async, [&served, request, id] {
+      return served.client().Post("/api/answer", {{"X-Request-Id", id}}, request.dump(), "application/json");
+    });
+  };
+  auto heavy1 = post(heavyRequest(), "heavy-1");
+  auto heavy2 = post(heavyRequest(), "heavy-2");
+  ASSERT_TRUE(served.waitFor(2, 0));
+  const json small{{"question", 1}, {"property_type", 1}, {"fixed_type", 1}, {"automata_text", "0+10+110"},
+                   {"time_limit", 30}};
+  auto waiting1 = post(small, "small-1");
+  auto waiting2 = post(small, "small-2");
+  ASSERT_TRUE(served.waitFor(2, 2));
+
+  for (const char* path : {"/api/answer", "/api/diagram", "/api/check"}) {
+    SCOPED_TRACE(path);
+    const auto turnedAway = served.client().Post(path, small.dump(), "application/json");
+    ASSERT_TRUE(turnedAway);
+    EXPECT_EQ(turnedAway->status, 503);
+    EXPECT_EQ(turnedAway->get_header_value("Retry-After"), "1");
+    EXPECT_EQ(json::parse(turnedAway->body).at("error_message"), "The server is busy; please try again in a moment.");
+  }
+  // Nothing was served meanwhile: the waiting requests still wait.
+  EXPECT_EQ(waiting1.wait_for(0s), std::future_status::timeout);
+  EXPECT_EQ(waiting2.wait_for(0s), std::future_status::timeout);
+
+  // One worker frees: the waiting requests get it in turn, while the other heavy request runs on.
+  EXPECT_EQ(served.client().Delete("/api/answer/heavy-1")->status, 200);
+  const std::string expected = commandLineAnswer(small.dump());
+  for (auto* waiting : {&waiting1, &waiting2}) {
+    const auto answered = waiting->get();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 200);
+    EXPECT_EQ(answered->body + "\n", expected);
+  }
+  EXPECT_EQ(heavy2.wait_for(0s), std::future_status::timeout);
+  EXPECT_TRUE(served.waitFor(1, 0));
+
+  EXPECT_EQ(served.client().Delete("/api/answer/heavy-2")->status, 200);
+  EXPECT_EQ(heavy1.get()->body, R"({"error_message":"The computation was stopped."})");
+  EXPECT_EQ(heavy2.get()->body, R"({"error_message":"The computation was stopped."})");
+  EXPECT_TRUE(served.waitFor(0, 0));
+}
+
+TEST(Server, ARequestPastItsTimeLimitGetsTheCommandLinesTimeOut) {
+  // The request's own limit, and the server's cap on a longer one.
+  struct Case {
+    double requested;
+    double cap;
+  };
+  for (const Case c : {Case{0.3, 60}, Case{60, 0.3}}) {
+    SCOPED_TRACE(c.requested);
+    ServeOptions options = Served::defaultOptions();
+    options.workers = 1;
+    options.maxTimeSeconds = c.cap;
+    const Served served(options);
+    json request = heavyRequest();
+    request["time_limit"] = c.requested;
+    const auto reply = served.client().Post("/api/answer", request.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    request["time_limit"] = 0.3;
+    EXPECT_EQ(reply->body + "\n", commandLineAnswer(request.dump()));
+    EXPECT_EQ(reply->body, R"({"error_message":"The function timed out."})");
+
+    // The worker is free again, and a diagram still gets drawn for a request out of time.
+    const auto diagram = served.client().Post("/api/diagram", request.dump(), "application/json");
+    ASSERT_TRUE(diagram);
+    EXPECT_EQ(diagram->status, 200);
+    EXPECT_NE(diagram->body.find("<svg"), std::string::npos);
+    EXPECT_TRUE(served.waitForRunning(0));
+  }
 }
 
 TEST(Server, AClientThatHangsUpStopsItsComputation) {
