@@ -13,11 +13,13 @@
 #include "decide/compiled.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "common/errors.h"
 #include "common/symbols.h"
 #include "decide/reverse_arcs.h"
+#include "fl/adfa.h"
 
 namespace orvex::decide {
 
@@ -335,23 +337,32 @@ bool determinizeAcyclic(const CompiledAutomaton& a, std::size_t memberBound, Com
 // Merges the states of an acyclic deterministic automaton that accept the
 // same words: in reverse topological order a state's class is fixed by its
 // finality and the classes of its targets, all known by then.
+// The minimal automaton, its states numbered targets first (in reverse
+// topological order). An automaton known to be minimal is only renumbered
+// that way, which gives the same result without comparing any states.
 CompiledAutomaton minimizeAcyclic(const CompiledAutomaton& a, const std::vector<std::uint32_t>& order,
-                                  MemoryCharge& charge) {
+                                  MemoryCharge& charge, bool knownMinimal = false) {
   const std::size_t n = a.size();
   std::vector<std::uint32_t> classOf(n, 0);
   std::vector<std::uint32_t> representative;  // class -> one of its states
-  SignatureTable classes(n, charge);
+  std::optional<SignatureTable> classes;
+  if (!knownMinimal) classes.emplace(n, charge);
   std::vector<std::uint32_t> signature;
   WorkTicker ticker;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const std::uint32_t s = *it;
-    signature.assign(1, a.final[s] ? 1u : 0u);
-    for (const Arc& arc : a.row(s)) {
-      signature.push_back(arc.symbol);
-      signature.push_back(classOf[arc.target]);
+    ticker.tick();
+    if (knownMinimal) {
+      classOf[s] = static_cast<std::uint32_t>(representative.size());
+    } else {
+      signature.assign(1, a.final[s] ? 1u : 0u);
+      for (const Arc& arc : a.row(s)) {
+        signature.push_back(arc.symbol);
+        signature.push_back(classOf[arc.target]);
+      }
+      ticker.tick(signature.size());
+      classOf[s] = classes->numberOf(signature);
     }
-    ticker.tick(signature.size());
-    classOf[s] = classes.numberOf(signature);
     if (classOf[s] == representative.size()) representative.push_back(s);
   }
   CompiledAutomaton out;
@@ -364,6 +375,13 @@ CompiledAutomaton minimizeAcyclic(const CompiledAutomaton& a, const std::vector<
   }
   out.initial.push_back(classOf[a.initial.front()]);
   return out;
+}
+
+// Whether the automaton was built minimal, as the reader builds a typed list
+// of words; trimming keeps it minimal.
+bool builtMinimal(const FA& automaton) {
+  const auto* adfa = dynamic_cast<const ADFA*>(&automaton);
+  return adfa != nullptr && adfa->Minimal;
 }
 
 }  // namespace
@@ -413,7 +431,7 @@ CompiledAutomaton compileLanguage(const FA& automaton, SymbolTable& symbols, Mem
   CompiledAutomaton trimmed = compileTrimmedLanguage(automaton, symbols, charge);
   const std::vector<std::uint32_t> order = topologicalOrder(trimmed);
   if (order.empty()) return trimmed;  // no state, or a cycle: an infinite language
-  if (deterministicP(trimmed)) return minimizeAcyclic(trimmed, order, charge);
+  if (deterministicP(trimmed)) return minimizeAcyclic(trimmed, order, charge, builtMinimal(automaton));
   // A few times the automaton's own size: enough for lists of words, whose
   // subsets are the words sharing a prefix.
   const std::size_t memberBound = 8 * (trimmed.arcs.size() + trimmed.size()) + 1024;

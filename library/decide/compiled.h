@@ -5,8 +5,10 @@
 // language is finite it is then made deterministic (subset construction,
 // abandoned past about eight times the trimmed automaton's size, in which
 // case the trimmed automaton is kept) and minimal, by merging states with
-// equal futures in reverse topological order; so a list of typed words costs
-// no more than its minimal automaton, unless its subsets are that large.
+// equal futures in reverse topological order; an automaton built minimal (a
+// typed list of words as the reader builds it) is only renumbered in that
+// order. So a list of typed words costs no more than its minimal automaton,
+// unless its subsets are that large.
 // Charged to the memory budget of the computing thread: the rows as read, the
 // epsilon-free rows (only when there were Epsilon arcs) and the hash tables of
 // the subset construction and of the merging, all kept charged until the

@@ -96,6 +96,12 @@ TEST(DecideCompile, TypedWordListsReduceLikeTheirTrie) {
   const auto fromUnion = decide::compileLanguage(*regexNFA(expression), symbols, charge);
   EXPECT_EQ(fromTrie.size(), fromUnion.size());
   EXPECT_EQ(fromTrie.arcs.size(), fromUnion.arcs.size());
+  // An automaton built minimal is only renumbered, to the same form.
+  const auto minimal = FL(std::vector<std::string>(words.begin(), words.end())).MADFA();
+  ASSERT_TRUE(minimal->Minimal);
+  const auto fromMinimal = decide::compileLanguage(*minimal, symbols, charge);
+  EXPECT_EQ(fromTrie.size(), fromMinimal.size());
+  EXPECT_EQ(fromTrie.arcs.size(), fromMinimal.arcs.size());
   EXPECT_LT(fromTrie.size(), FL(std::vector<std::string>(words.begin(), words.end())).trieFA()->size());
 }
 
