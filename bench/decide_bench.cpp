@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "codes/codes.h"
@@ -125,23 +126,28 @@ BENCHMARK(BM_MaterialisedProducts)
     ->Args({0, 10000})
     ->Args({2, 10000});
 
-// Random words of 24 letters over a..h, the language of the error-correction
-// benchmark (built once per count).
-std::shared_ptr<FA> longWords(std::size_t count) {
-  static std::map<std::size_t, std::shared_ptr<FA>> cache;
-  auto& slot = cache[count];
+// `count` random words of `length` letters of `alphabet` (drawn with
+// `seed`), as a trie; built once for each set of arguments.
+std::shared_ptr<FA> blockWords(std::size_t count, std::size_t length, const std::string& alphabet,
+                               std::uint32_t seed) {
+  static std::map<std::tuple<std::size_t, std::size_t, std::string>, std::shared_ptr<FA>> cache;
+  auto& slot = cache[{count, length, alphabet}];
   if (!slot) {
-    std::mt19937 random(24);
+    std::mt19937 random(seed);
     std::set<std::string> words;
     while (words.size() < count) {
       std::string word;
-      for (int k = 0; k < 24; ++k) word += static_cast<char>('a' + random() % 8);
+      for (std::size_t k = 0; k < length; ++k) word += alphabet[random() % alphabet.size()];
       words.insert(word);
     }
     slot = FL(std::vector<std::string>(words.begin(), words.end())).toNFA();
   }
   return slot;
 }
+
+// Random words of 24 letters over a..h, the language of the error-correction
+// benchmark.
+std::shared_ptr<FA> longWords(std::size_t count) { return blockWords(count, 24, "abcdefgh", 24); }
 
 // Args: channel (0: one substitution, 1: up to two deletions, 2: any
 // deletions), word count.
@@ -171,22 +177,8 @@ BENCHMARK(BM_ErrorCorrection)
     ->Args({2, 300})
     ->Args({2, 4000});
 
-// Random binary words of 48 letters, as the reader builds a typed list.
-std::shared_ptr<FA> blockCode(std::size_t count) {
-  static std::map<std::size_t, std::shared_ptr<FA>> cache;
-  auto& slot = cache[count];
-  if (!slot) {
-    std::mt19937 random(48);
-    std::set<std::string> words;
-    while (words.size() < count) {
-      std::string word;
-      for (int k = 0; k < 48; ++k) word += random() % 2 ? '1' : '0';
-      words.insert(word);
-    }
-    slot = FL(std::vector<std::string>(words.begin(), words.end())).toNFA();
-  }
-  return slot;
-}
+// Random binary words of 48 letters.
+std::shared_ptr<FA> blockCode(std::size_t count) { return blockWords(count, 48, "01", 48); }
 
 // Error correction of binary block codes of length 48 by channels making one
 // error. Args: channel (0: substitution, 1: deletion, 2: insertion), words.

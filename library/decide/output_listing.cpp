@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <span>
 
+#include "decide/reverse_arcs.h"
+
 namespace orvex::decide {
 
 namespace {
@@ -116,16 +118,20 @@ std::vector<char> copyingStates(const CompiledTransducer& channel, const Compile
     }
     copying[s] = copies && std::includes(read.begin(), read.end(), alphabet.begin(), alphabet.end());
   }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::uint32_t s = 0; s < channel.size(); ++s) {
-      if (!copying[s]) continue;
-      for (const auto& arc : channel.row(s)) {
-        if (!copying[arc.target]) {
-          copying[s] = 0;
-          changed = true;
-          break;
-        }
+  // A state with an arc into a state that does not copy does not copy
+  // either: spread backwards from each one dropped.
+  const ReverseArcs<std::uint32_t> sources = sourcesByTarget(channel);
+  std::vector<std::uint32_t> dropped;
+  for (std::uint32_t s = 0; s < channel.size(); ++s) {
+    if (!copying[s]) dropped.push_back(s);
+  }
+  while (!dropped.empty()) {
+    const std::uint32_t s = dropped.back();
+    dropped.pop_back();
+    for (std::uint32_t source : sources.into(s)) {
+      if (copying[source]) {
+        copying[source] = 0;
+        dropped.push_back(source);
       }
     }
   }
@@ -219,10 +225,11 @@ void forEachWord(const CompiledAutomaton& language, F&& f) {
 // ------------------------------------------------------------- the runs
 
 // Lists the outputs of the channel's runs on one word: emit(output) for each,
-// repeats included. Returns false once `work` passes `workLimit`.
+// repeats included. Returns false once `work` passes `workLimit`; the ticker
+// checks for interruption as the runs are walked.
 template <typename Output, typename Emit>
 bool forEachOutput(const CompiledTransducer& channel, const std::vector<char>& copying, const WordPrefixes& prefixes,
-                   std::uint64_t& work, std::uint64_t workLimit, Emit&& emit) {
+                   std::uint64_t& work, std::uint64_t workLimit, WorkTicker& ticker, Emit&& emit) {
   struct Run {
     std::uint32_t state;
     std::size_t position;
@@ -241,6 +248,7 @@ bool forEachOutput(const CompiledTransducer& channel, const std::vector<char>& c
     Run run = std::move(runs.back());
     runs.pop_back();
     if (++work > workLimit) return false;
+    ticker.tick(channel.rowStart[run.state + 1] - channel.rowStart[run.state] + 1);
     if (run.position == word.size() && channel.final[run.state]) emit(run.output.finish(prefixes, run.position));
     for (const auto& arc : channel.row(run.state)) {
       std::size_t next = run.position;
@@ -336,7 +344,7 @@ class Listing {
       ticker_.tick(word.size() + 1);
       prefixes.reset(word);
       keys.clear();
-      within = forEachOutput<FingerprintOutput>(channel_, copying_, prefixes, work, workLimit_,
+      within = forEachOutput<FingerprintOutput>(channel_, copying_, prefixes, work, workLimit_, ticker_,
                                                 [&](std::uint64_t key) { keys.push_back(key); });
       ticker_.tick(keys.size());
       std::sort(keys.begin(), keys.end());
@@ -382,7 +390,7 @@ class Listing {
     std::uint64_t work = 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
       prefixes.reset(texts[k]);
-      forEachOutput<SpelledOutput>(channel_, copying_, prefixes, work, UINT64_MAX,
+      forEachOutput<SpelledOutput>(channel_, copying_, prefixes, work, UINT64_MAX, ticker_,
                                    [&](std::vector<std::uint32_t> output) {
                                      ticker_.tick(output.size() + 1);
                                      if (keyOfText(output) == key) candidates.push_back({std::move(output), words[k]});

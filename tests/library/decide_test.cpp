@@ -372,6 +372,20 @@ std::size_t longestCommonSubsequence(const std::string& u, const std::string& v)
   return table[u.size()][v.size()];
 }
 
+// Up to `count` random words of `shortest` to `longest` letters (repeats
+// drawn are kept once).
+std::set<std::string> randomWordSet(std::mt19937& random, const std::string& letters, std::size_t count,
+                                    std::size_t shortest, std::size_t longest) {
+  std::set<std::string> drawn;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::string word;
+    const std::size_t length = shortest + random() % (longest - shortest + 1);
+    for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
+    drawn.insert(word);
+  }
+  return drawn;
+}
+
 TEST(DecideSearches, ChannelAnswersAgreeWithDistancesOnRandomCodes) {
   // Codes large enough for the search orders and the mirrored tuples to
   // matter, judged by the distances the channels stand for: a channel making
@@ -386,13 +400,7 @@ TEST(DecideSearches, ChannelAnswersAgreeWithDistancesOnRandomCodes) {
     const std::size_t shortest = 1 + random() % 6;
     const std::size_t longest = shortest + random() % 5;
     const std::size_t count = 2 + random() % 39;
-    std::set<std::string> drawn;
-    for (std::size_t k = 0; k < count; ++k) {
-      std::string word;
-      const std::size_t length = shortest + random() % (longest - shortest + 1);
-      for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
-      drawn.insert(word);
-    }
+    const std::set<std::string> drawn = randomWordSet(random, letters, count, shortest, longest);
     const std::vector<std::string> words(drawn.begin(), drawn.end());
     const int most = 1 + static_cast<int>(random() % 2);
     const bool deletes = random() % 2;
@@ -449,13 +457,7 @@ TEST(DecideOutputListing, ErrorChannelsOnRandomCodesAgreeWithTheGeneralRoute) {
     const std::size_t count = 1 + random() % 30;
     const std::size_t shortest = random() % 4;
     const std::size_t longest = shortest + random() % 6;
-    std::set<std::string> drawn;
-    for (std::size_t k = 0; k < count; ++k) {
-      std::string word;
-      const std::size_t length = shortest + random() % (longest - shortest + 1);
-      for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
-      drawn.insert(word);
-    }
+    const std::set<std::string> drawn = randomWordSet(random, letters, count, shortest, longest);
     const int most = 1 + static_cast<int>(random() % 2);
     const int kind = static_cast<int>(random() % 3);  // substitutions, deletions, insertions
     const auto errors = errorChannel(letters, most, kind != 0);
