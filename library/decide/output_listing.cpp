@@ -328,6 +328,9 @@ class Listing {
   static constexpr std::uint64_t kOutputsPerSymbol = 64;
   static constexpr std::uint64_t kSmallListing = std::uint64_t{1} << 16;
   static constexpr std::uint64_t kWorkPerOutput = 4;
+  // Runs one word may take beyond its share of the whole listing's: a word
+  // past it (a channel branching at every symbol) declines at once.
+  static constexpr std::uint64_t kSmallWord = 4096;
 
   // Calls onWord(index, keys) with each word's distinct output keys; false
   // when the outputs grow past the limits.
@@ -344,7 +347,9 @@ class Listing {
       ticker_.tick(word.size() + 1);
       prefixes.reset(word);
       keys.clear();
-      within = forEachOutput<FingerprintOutput>(channel_, copying_, prefixes, work, workLimit_, ticker_,
+      const std::uint64_t wordLimit =
+          std::min(workLimit_, work + kWorkPerOutput * kOutputsPerSymbol * (word.size() + 1) + kSmallWord);
+      within = forEachOutput<FingerprintOutput>(channel_, copying_, prefixes, work, wordLimit, ticker_,
                                                 [&](std::uint64_t key) { keys.push_back(key); });
       ticker_.tick(keys.size());
       std::sort(keys.begin(), keys.end());
@@ -426,7 +431,7 @@ class Listing {
   const CompiledAutomaton& language_;
   const std::vector<char> copying_;
   const std::uint64_t outputLimit_;  // entries past which the listing declines
-  const std::uint64_t workLimit_;    // runs walked past which it declines
+  const std::uint64_t workLimit_;    // runs walked past which it declines (one word: see kSmallWord)
   MemoryCharge charge_;              // the keys listed
   WorkTicker ticker_;
 };

@@ -16,7 +16,8 @@
 // It declines (and the search decides) when the language's words are far
 // more than its automaton (a small automaton of many words), when the
 // channel can write without reading in a loop before copying, or when the
-// outputs grow past a fixed multiple of the words' total length.
+// outputs grow past a fixed multiple of the words' total length (or one
+// word's runs past a fixed multiple of its length).
 // Tested by tests/library/decide_test.cpp.
 #pragma once
 
